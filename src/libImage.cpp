@@ -1,0 +1,193 @@
+// Texture images. A texture file is outside input: whatever it holds, the
+// reader prints one line naming the file, keeps the process alive and never
+// reads or writes past the pixel data it allocated.
+#include "libImage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+IMAGE* Image = nullptr;
+IMAGE* CurrTex = nullptr;
+int Win[2] = {0, 0};
+STR Image_name = "";
+int Image_num = 0;
+
+// Shown where a texture without pixel data is sampled.
+static const float MissingTexel[3] = {1.0f, 0.0f, 1.0f};
+
+char* myMalloc(int size)
+{
+    char* p = (char*)malloc(size > 0 ? (size_t)size : 1);
+    if (!p) {
+        fprintf(stderr, "malloc() failure\n");
+        exit(-1);
+    }
+    return p;
+}
+
+IMAGE* find_image(const char* name)
+{
+    for (IMAGE* i = Image; i; i = i->next)
+        if (strcmp(i->name, name) == 0) return i;
+    return nullptr;
+}
+
+// Names longer than the record's field are cut to fit.
+IMAGE* newimage(const char* name)
+{
+    IMAGE* i = (IMAGE*)myMalloc(sizeof(IMAGE));
+    memset(i, 0, sizeof(IMAGE));
+    snprintf(i->name, sizeof i->name, "%s", name);
+    i->data = nullptr;
+    i->next = Image;
+    Image = i;
+    return i;
+}
+
+// A decimal header number after optional white space. Values beyond
+// `limit` are kept at limit + 1 so that huge numbers never overflow.
+static bool readHeaderNumber(FILE* fp, long limit, long* value)
+{
+    int c;
+    do c = fgetc(fp); while (c != EOF && isspace(c));
+    bool negative = (c == '-');
+    if (c == '-' || c == '+') c = fgetc(fp);
+    if (c == EOF || !isdigit(c)) return false;
+    long n = 0;
+    for (; c != EOF && isdigit(c); c = fgetc(fp))
+        n = std::min(n * 10 + (c - '0'), limit + 1);
+    if (c != EOF) ungetc(c, fp);
+    *value = negative ? -n : n;
+    return true;
+}
+
+static bool readHeaderSize(FILE* fp, int* width, int* height)
+{
+    long w, h, maxval;
+    if (!readHeaderNumber(fp, MaxImageSide, &w) || !readHeaderNumber(fp, MaxImageSide, &h) ||
+        !readHeaderNumber(fp, 65535, &maxval))
+        return false;
+    if (w < 1 || w > MaxImageSide || h < 1 || h > MaxImageSide || maxval < 1) return false;
+    *width = (int)w;
+    *height = (int)h;
+    return true;
+}
+
+// Reads a binary PPM. Samples are taken as bytes whatever the maximum value
+// says. Pixels missing at the end of a short file are black.
+void readPPM(IMAGE* image, FILE* fp)
+{
+    int c1 = fgetc(fp), c2 = fgetc(fp);
+    if (c1 != 'P' || c2 != '6') {
+        printf("Unable to open file for texture '%s': not a PPM (raw) file (c1=%c, c2=%c).\n",
+               image->name, c1 == EOF ? '?' : c1, c2 == EOF ? '?' : c2);
+        return;
+    }
+    int width, height;
+    if (!readHeaderSize(fp, &width, &height)) {
+        printf("Unable to open file for texture '%s': bad PPM header (width, height and "
+               "maximum value must be numbers from 1, at most %d x %d).\n",
+               image->name, MaxImageSide, MaxImageSide);
+        return;
+    }
+    printf("%s: %d x %d image\n", image->name, width, height);
+    image->xsize = width;
+    image->ysize = height;
+    fgetc(fp);
+
+    free(image->data);
+    size_t bytes = (size_t)width * (size_t)height * 3;
+    image->data = (unsigned char*)calloc(bytes, 1);
+    if (!image->data) {
+        printf("Unable to open file for texture '%s': no memory for %d x %d pixels.\n",
+               image->name, width, height);
+        return;
+    }
+    fread(image->data, 1, bytes, fp);
+}
+
+// A texture is read from disk once per process; later binds of the same
+// name find its record. A file that cannot be opened leaves no record, so
+// the next bind tries again.
+void myBindTexture(const char* name)
+{
+    IMAGE* found = find_image(name);
+    if (found) {
+        CurrTex = found;
+        return;
+    }
+    FILE* fp = (strlen(name) < sizeof found->name) ? fopen(name, "rb") : nullptr;
+    if (!fp) {
+        printf("Unable to open input file\n");
+        return;
+    }
+    IMAGE* image = newimage(name);
+    image->clamp = 0;
+    readPPM(image, fp);
+    fclose(fp);
+    CurrTex = image;
+}
+
+// Wrap keeps the fractional part, in [0, 1); exactly 0 and 1 stay as they
+// are. trunc() matches the cast to int wherever an int can hold the value
+// and is defined beyond; what is not finite addresses 0.
+static float wrapCoord(float value)
+{
+    if (!std::isfinite(value)) return 0.0f;
+    if (value > 1.0f) return value - std::trunc(value);
+    if (value < 0.0f) return (value + 1.0f) - std::trunc(value);
+    return value;
+}
+
+static float clampCoord(float value)
+{
+    if (value > 1.0f) return 1.0f;
+    if (value >= 0.0f) return value;
+    return 0.0f;   // below 0, or not a number
+}
+
+// Nearest texel by truncation: 0 addresses the first column or the top row,
+// 1 the last column or the bottom row.
+static int texelIndex(int size, float coord)
+{
+    int index = (int)((size - 1) * coord);
+    return std::max(0, std::min(index, size - 1));
+}
+
+void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
+{
+    if (!i || !i->data) {
+        r = MissingTexel[0];
+        g = MissingTexel[1];
+        b = MissingTexel[2];
+        return;
+    }
+    u = i->clamp ? clampCoord(u) : wrapCoord(u);
+    v = i->clamp ? clampCoord(v) : wrapCoord(v);
+    int x = texelIndex(i->xsize, u);
+    int y = texelIndex(i->ysize, v);
+    const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
+    r = p[0] / 255.0f;
+    g = p[1] / 255.0f;
+    b = p[2] / 255.0f;
+}
+
+void writePPMHeader(FILE* fp, int w, int h)
+{
+    fprintf(fp, "P6\n");
+    fprintf(fp, "%d %d\n", w, h);
+    fprintf(fp, "%d\n", 255);
+}
+
+bool writePPM(const char* filename, int w, int h, const unsigned char* rgb)
+{
+    FILE* fp = fopen(filename, "wb");
+    if (!fp) return false;
+    writePPMHeader(fp, w, h);
+    size_t bytes = (size_t)w * (size_t)h * 3;
+    bool written = fwrite(rgb, 1, bytes, fp) == bytes;
+    return (fclose(fp) == 0) && written;
+}

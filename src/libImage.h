@@ -1,0 +1,33 @@
+// Texture images: the list of loaded images, the binary PPM ("P6") reader
+// and writer, texture binding, and texel lookup with wrap or clamp addressing.
+#ifndef LIBIMAGE_H
+#define LIBIMAGE_H
+
+#include <cstdio>
+
+#include "libDefs.h"
+
+const int MaxImageSide = 16384;   // larger PPM sizes are refused
+
+extern IMAGE* Image;       // head of the image list
+extern IMAGE* CurrTex;     // the bound texture, or null for none
+extern int Win[2];         // width and height of the area save_image reads
+extern STR Image_name;     // file-name prefix for save_image
+extern int Image_num;      // number appended to the next saved file's name
+
+char* myMalloc(int size);
+IMAGE* find_image(const char* name);
+IMAGE* newimage(const char* name);
+void readPPM(IMAGE* image, FILE* fp);
+void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b);
+void myBindTexture(const char* name);
+void save_image();
+
+// The header of a binary PPM file of w x h pixels with maximum value 255.
+void writePPMHeader(FILE* fp, int w, int h);
+
+// Writes a w x h RGB picture, top row first, as a binary PPM file.
+// Returns false if the file cannot be written.
+bool writePPM(const char* filename, int w, int h, const unsigned char* rgb);
+
+#endif

@@ -1,0 +1,27 @@
+// Start-up: opens the window, registers the shell's callbacks and hands
+// control to GLUT's event loop. The process ends through the 'q' key.
+#include <GL/glut.h>
+
+#include "shell.h"
+
+// GLUT calls an idle callback whenever its event queue is empty, in a busy
+// loop; this one unregisters itself at once, so a waiting window costs no CPU.
+static void idleCallback()
+{
+    glutIdleFunc(nullptr);
+}
+
+int main(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+    glutInitWindowSize(RealWidth, RealHeight);
+    glutCreateWindow("Assignment 2  Quorvane Jan 2006");
+    glutReshapeFunc(myReshape);
+    glutDisplayFunc(displayCallback);
+    glutKeyboardFunc(keyCallback);
+    glutIdleFunc(idleCallback);
+    init();
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// Pipeline state and the immediate-mode interface: a block of vertices is
+// collected between myBegin and myEnd, transformed to virtual pixels, and
+// drawn as points or handed to the triangle rasteriser.
+#include "mygl.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "libMath.h"
+#include "shell.h"
+
+FVEC CurrColor = {0.0f, 0.0f, 0.0f, 0.0f};
+float CurrTexCoord[2] = {0.0f, 0.0f};
+Matrix ModelviewMatrix = {};
+Matrix ProjectionMatrix = {};
+VLIST Vlist;
+float Zbuf[MAXPIX][MAXPIX];
+
+static const float FarDepth = 1.0e37f;
+
+VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), col(), texst(), n(0) {}
+
+void myLoadIdentity()
+{
+    tmIden(ModelviewMatrix);
+    tmIden(ProjectionMatrix);
+}
+
+void myBegin(int type)
+{
+    Vlist.n = 0;
+    if (type == POINTS || type == TRIANGLES)
+        Vlist.mode = type;
+    else
+        printf("myBegin:  unknown primtive type\n");
+}
+
+void myColor(float r, float g, float b)
+{
+    CurrColor[0] = r;
+    CurrColor[1] = g;
+    CurrColor[2] = b;
+}
+
+void myTexCoord(float s, float t)
+{
+    CurrTexCoord[0] = s;
+    CurrTexCoord[1] = t;
+}
+
+// Vertices beyond the block's capacity are ignored.
+void myVertex(float x, float y, float z)
+{
+    int i = Vlist.n;
+    if (i >= MAXVERTS) return;
+    Vlist.v[i][0] = x;
+    Vlist.v[i][1] = y;
+    Vlist.v[i][2] = z;
+    Vlist.v[i][3] = 1.0f;
+    for (int c = 0; c < 3; c++) Vlist.col[i][c] = CurrColor[c];
+    Vlist.texst[i][0] = CurrTexCoord[0];
+    Vlist.texst[i][1] = CurrTexCoord[1];
+    Vlist.n = i + 1;
+}
+
+void myEnd()
+{
+    Vlist.transform();
+    if (Vlist.mode == POINTS)
+        Vlist.render_points();
+    else if (Vlist.mode == TRIANGLES && Vlist.n > 2)
+        Vlist.render_triangle();
+}
+
+void initZbuffer()
+{
+    std::fill(&Zbuf[0][0], &Zbuf[0][0] + MAXPIX * MAXPIX, FarDepth);
+}
+
+// Object space -> eye (modelview) -> clip (projection) -> normalised device
+// coordinates (divide by w) -> virtual pixels: x and y in [-1, 1] map to
+// [0, VirtWidth] and [0, VirtHeight]. No clipping: w <= 0 is used as it is.
+void VLIST::transform()
+{
+    for (int i = 0; i < n; i++) {
+        float a[4], b[4];
+        tmMultVec(a, ModelviewMatrix, v[i]);
+        tmMultVec(b, ProjectionMatrix, a);
+        float h = b[3];
+        float ih = 1.0f / h;
+        b[0] *= ih;
+        b[1] *= ih;
+        b[2] *= ih;
+        vt[i][0] = (b[0] + 1.0f) * 0.5f * (float)VirtWidth;
+        vt[i][1] = (b[1] + 1.0f) * 0.5f * (float)VirtHeight;
+        vz[i] = b[2];
+        vw[i] = b[3];
+    }
+}
+
+// Truncates toward zero like a cast, but maps values no int can hold
+// (huge, infinite, not-a-number) to -1, which SetPixel reports as off-screen.
+static int pixelCoord(float f)
+{
+    if (!(f > -2147483648.0f && f < 2147483648.0f)) return -1;
+    return (int)f;
+}
+
+// Points are rounded to the nearest virtual pixel; they are neither
+// depth-tested nor textured.
+void VLIST::render_points()
+{
+    for (int i = 0; i < n; i++)
+        SetPixel(pixelCoord(vt[i][0] + 0.5f), pixelCoord(vt[i][1] + 0.5f),
+                 col[i][0], col[i][1], col[i][2]);
+}

@@ -1,0 +1,18 @@
+// The test scenes, each a fixed sequence of pipeline calls. Keys 'a' ... 'h'
+// choose A ... H; I, shown at start-up, draws nothing.
+#ifndef SCENARIO_H
+#define SCENARIO_H
+
+const int AnimationFrames = 40;
+
+void scenario_A();
+void scenario_B();
+void scenario_C();
+void scenario_D();
+void scenario_E();
+void scenario_F();
+void scenario_G();
+void scenario_H();
+void scenario_I();
+
+#endif

@@ -1,0 +1,121 @@
+// The display shell: derives the virtual resolution from the window size,
+// draws one frame of the current scene, and turns keys into commands.
+#include "shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "mygl.h"
+#include "scenario.h"
+#include "screen.h"
+
+int RealWidth = 600;
+int RealHeight = 400;
+int PixelSize = 20;
+int VirtWidth = 0;
+int VirtHeight = 0;
+int Grid = 1;
+char CurrScenario = 'i';
+bool PCTexMap = false;
+
+static const int MinPixelSize = 1;
+static const int MaxPixelSize = 40;
+
+void SetPixel(int x, int y, float r, float g, float b)
+{
+    if (x < 0 || x > VirtWidth || y < 0 || y > VirtHeight) {
+        printf("ERROR:  attempting to set a pixel that is off-screen\n");
+        return;
+    }
+    setpixel(x, y, r, g, b);
+}
+
+void init()
+{
+    ScreenPointSize((float)PixelSize);
+}
+
+// The grid has VirtWidth + 1 columns and VirtHeight + 1 rows; the view ends
+// at VirtWidth and VirtHeight themselves, so the last column and row lie
+// half outside the window.
+void myReshape(int w, int h)
+{
+    RealWidth = w;
+    RealHeight = h;
+    float vw = (float)(w / PixelSize);
+    float vh = (float)(h / PixelSize);
+    VirtWidth = (int)vw;
+    VirtHeight = (int)vh;
+    ScreenProject(w, h, vw, vh);
+    ScreenRedisplay();
+}
+
+static void drawScenario(char letter)
+{
+    switch (letter) {
+    case 'a': scenario_A(); break;
+    case 'b': scenario_B(); break;
+    case 'c': scenario_C(); break;
+    case 'd': scenario_D(); break;
+    case 'e': scenario_E(); break;
+    case 'f': scenario_F(); break;
+    case 'g': scenario_G(); break;
+    case 'h': scenario_H(); break;
+    case 'i': scenario_I(); break;
+    default: break;
+    }
+}
+
+void displayCallback()
+{
+    ScreenClear();
+    initZbuffer();
+    drawScenario(CurrScenario);
+    if (Grid) DrawPixelGrid();
+    ScreenSwap();
+}
+
+static void setPixelSize(int size)
+{
+    PixelSize = size;
+    ScreenPointSize((float)PixelSize);
+    printf("pixel size now %d\n", PixelSize);
+    myReshape(RealWidth, RealHeight);
+}
+
+static void printHelp()
+{
+    printf("Keybindings:\n");
+    printf("a-h  displays the given scenario\n");
+    printf("H    help: lists keybindings\n");
+    printf("q    quit\n");
+    printf(".    toggles pixel grid on and off\n");
+    printf("/    sets virtual pixel size to one, i.e., makes them real pixels\n");
+    printf("<    decrease the virtual pixel size\n");
+    printf(">    increase the virtual pixel size\n");
+}
+
+void keyCallback(unsigned char key, int /*x*/, int /*y*/)
+{
+    if (key >= 'a' && key <= 'h') {
+        CurrScenario = (char)key;
+        printf("scenario '%c'\n", key);
+    } else if (key == '.') {
+        Grid = !Grid;
+    } else if (key == '/') {
+        Grid = 0;
+        setPixelSize(1);
+    } else if (key == '<') {
+        if (PixelSize > MinPixelSize) setPixelSize(PixelSize - 1);
+    } else if (key == '>') {
+        if (PixelSize < MaxPixelSize) setPixelSize(PixelSize + 1);
+    } else if (key == 'H') {
+        printHelp();
+    } else if (key == 'q') {
+        exit(0);
+    } else if (key == 't') {
+        PCTexMap = !PCTexMap;
+        printf("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
+    }
+    ScreenRedisplay();
+}

@@ -1,0 +1,24 @@
+// The display shell: virtual resolution, pixel size, grid, the current
+// scene and texture mode, and the callbacks that the window system calls.
+#ifndef SHELL_H
+#define SHELL_H
+
+extern int RealWidth;       // window size in screen pixels
+extern int RealHeight;
+extern int PixelSize;       // edge of one virtual pixel, 1 ... 40
+extern int VirtWidth;       // RealWidth / PixelSize
+extern int VirtHeight;      // RealHeight / PixelSize
+extern int Grid;            // grid overlay on (non-zero) or off
+extern char CurrScenario;   // letter of the scene every frame draws
+extern bool PCTexMap;       // perspective-correct texture coordinates
+
+// Draw virtual pixel (x, y) if 0 <= x <= VirtWidth and 0 <= y <= VirtHeight;
+// otherwise report it as off-screen and draw nothing.
+void SetPixel(int x, int y, float r, float g, float b);
+
+void init();
+void myReshape(int w, int h);
+void displayCallback();
+void keyCallback(unsigned char key, int x, int y);
+
+#endif
