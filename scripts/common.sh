@@ -1,0 +1,60 @@
+# Shared by the run and test commands: installing what the build needs and
+# managing a private X server. Source it; do not run it.
+
+BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri"
+TEST_PACKAGES="xvfb xauth xdotool x11-apps python3 clang libclang-rt-dev"
+
+# Installs the given Debian packages that are missing: with apt-get as root,
+# otherwise prints the command to run and stops.
+ensure_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || {
+            echo "apt-get could not install: ${missing[*]}" >&2
+            exit 1
+        }
+    else
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+# Configures and builds one build folder: build_tree DIR [cmake options...]
+build_tree() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$ROOT/$dir" -j "$(nproc)"
+}
+
+# Starts a private Xvfb on a free display number and exports DISPLAY.
+# stop_xvfb (or the EXIT trap it sets) stops it.
+start_xvfb() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$fdfile" ]; then
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+    trap stop_xvfb EXIT
+}
+
+stop_xvfb() {
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+}
