@@ -1,0 +1,150 @@
+// The display shell: virtual resolution, SetPixel's bounds, the frame and
+// the keyboard commands.
+#include "fixture.h"
+#include "mygl.h"
+#include "shell.h"
+
+using Shell = Program;
+
+static std::string press(const std::string& keys)
+{
+    return printedBy([&] {
+        for (char k : keys) keyCallback((unsigned char)k, 0, 0);
+    });
+}
+
+TEST_F(Shell, VirtualResolutionDropsTheRemainder)
+{
+    struct Case {
+        int width, height, size, virtWidth, virtHeight;
+    } cases[] = {{600, 400, 20, 30, 20}, {610, 419, 20, 30, 20}, {600, 400, 1, 600, 400},
+                 {19, 5, 20, 0, 0}, {4000, 3000, 3, 1333, 1000}};
+    for (const Case& c : cases) {
+        PixelSize = c.size;
+        myReshape(c.width, c.height);
+        EXPECT_EQ(VirtWidth, c.virtWidth);
+        EXPECT_EQ(VirtHeight, c.virtHeight);
+        EXPECT_EQ(RealWidth, c.width);
+        EXPECT_EQ(RealHeight, c.height);
+    }
+}
+
+TEST_F(Shell, SetPixelAcceptsBothEndsAndReportsBeyond)
+{
+    struct Case {
+        int x, y;
+        bool drawn;
+    } cases[] = {{0, 0, true},   {30, 20, true},  {31, 0, false}, {-1, 0, false},
+                 {0, 21, false}, {0, -1, false}, {30, 0, true}};
+    for (const Case& c : cases) {
+        canvas::reset();
+        std::string out = printedBy([&] { SetPixel(c.x, c.y, 1, 0, 0); });
+        EXPECT_EQ(out, c.drawn ? "" : "ERROR:  attempting to set a pixel that is off-screen\n")
+            << c.x << "," << c.y;
+        EXPECT_EQ(canvas::calls.size(), c.drawn ? 1u : 0u);
+    }
+}
+
+TEST_F(Shell, FrameClearsDrawsTheSceneThenTheGridThenSwaps)
+{
+    CurrScenario = 'a';
+    Zbuf[3][3] = -5;
+    displayCallback();
+    std::vector<std::string> expected = {"clear", "pixel", "pixel", "pixel", "grid", "swap"};
+    EXPECT_EQ(canvas::events, expected);
+    EXPECT_EQ(Zbuf[3][3], 1.0e37f);
+
+    canvas::reset();
+    Grid = 0;
+    displayCallback();
+    EXPECT_EQ(canvas::events.back(), "swap");
+    for (const std::string& e : canvas::events) EXPECT_NE(e, "grid");
+}
+
+TEST_F(Shell, StartUpSceneDrawsNothing)
+{
+    displayCallback();
+    EXPECT_TRUE(canvas::calls.empty());
+}
+
+TEST_F(Shell, LetterKeysChooseTheScene)
+{
+    EXPECT_EQ(press("a"), "scenario 'a'\n");
+    EXPECT_EQ(CurrScenario, 'a');
+    EXPECT_EQ(press("h"), "scenario 'h'\n");
+    EXPECT_EQ(CurrScenario, 'h');
+    EXPECT_EQ(press("i"), "");   // the start-up scene cannot be chosen
+    EXPECT_EQ(CurrScenario, 'h');
+}
+
+TEST_F(Shell, PixelSizeKeysStayWithinOneToForty)
+{
+    EXPECT_EQ(press("<"), "pixel size now 19\n");
+    EXPECT_EQ(canvas::pointSize, 19);
+    EXPECT_EQ(VirtWidth, 600 / 19);
+    EXPECT_EQ(press(">>"), "pixel size now 20\npixel size now 21\n");
+
+    PixelSize = 40;
+    EXPECT_EQ(press(">"), "");
+    EXPECT_EQ(PixelSize, 40);
+    PixelSize = 1;
+    canvas::events.clear();
+    EXPECT_EQ(press("<"), "");
+    EXPECT_EQ(PixelSize, 1);
+    EXPECT_EQ(canvas::events, std::vector<std::string>{"redisplay"});
+}
+
+TEST_F(Shell, SlashMakesRealPixelsAndHidesTheGrid)
+{
+    EXPECT_EQ(press("/"), "pixel size now 1\n");
+    EXPECT_EQ(Grid, 0);
+    EXPECT_EQ(PixelSize, 1);
+    EXPECT_EQ(canvas::pointSize, 1);
+    EXPECT_EQ(VirtWidth, 600);
+    EXPECT_EQ(VirtHeight, 400);
+}
+
+TEST_F(Shell, DotTogglesTheGrid)
+{
+    press(".");
+    EXPECT_EQ(Grid, 0);
+    press(".");
+    EXPECT_NE(Grid, 0);
+}
+
+TEST_F(Shell, TTogglesPerspectiveCorrectTexturing)
+{
+    EXPECT_EQ(press("t"), "perspective correct texture mapping ON\n");
+    EXPECT_TRUE(PCTexMap);
+    EXPECT_EQ(press("t"), "perspective correct texture mapping OFF\n");
+    EXPECT_FALSE(PCTexMap);
+}
+
+TEST_F(Shell, UpperCaseHPrintsTheHelp)
+{
+    EXPECT_EQ(press("H"),
+              "Keybindings:\n"
+              "a-h  displays the given scenario\n"
+              "H    help: lists keybindings\n"
+              "q    quit\n"
+              ".    toggles pixel grid on and off\n"
+              "/    sets virtual pixel size to one, i.e., makes them real pixels\n"
+              "<    decrease the virtual pixel size\n"
+              ">    increase the virtual pixel size\n");
+    EXPECT_EQ(CurrScenario, 'i');
+}
+
+TEST_F(Shell, EveryKeyAsksForARedisplay)
+{
+    for (char k : std::string("ab.t<>/Hx i")) {
+        canvas::events.clear();
+        press(std::string(1, k));
+        ASSERT_FALSE(canvas::events.empty()) << k;
+        EXPECT_EQ(canvas::events.back(), "redisplay") << k;
+    }
+}
+
+TEST(ShellQuit, QEndsTheProcessWithStatusZero)
+{
+    EXPECT_EXIT(keyCallback('q', 0, 0), testing::ExitedWithCode(0), "");
+}
