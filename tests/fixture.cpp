@@ -36,6 +36,17 @@ void resetProgram(int width, int height)
     canvas::reset();
 }
 
+void beginCornerBlock(int type)
+{
+    myBegin(type);
+    myColor(0, 0, 1);
+    myVertex(0, 0, 0);
+    myColor(0, 1, 0);
+    myVertex(0.5f, 0, 0);
+    myColor(1, 0, 0);
+    myVertex(0.5f, 0.5f, 0);
+}
+
 int countOf(const std::string& text, const std::string& line)
 {
     int n = 0;

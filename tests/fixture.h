@@ -14,6 +14,10 @@
 // canvas.
 void resetProgram(int width = 600, int height = 400);
 
+// Starts a block of `type` with the corners most scenes use: blue (0, 0, 0),
+// green (0.5, 0, 0) and red (0.5, 0.5, 0). The caller ends it.
+void beginCornerBlock(int type);
+
 // Runs `body` and returns what it printed on standard output.
 template <typename Body>
 std::string printedBy(Body body)

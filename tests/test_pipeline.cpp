@@ -32,13 +32,7 @@ TEST_F(Pipeline, PointsLandOnVirtualPixelsAtStartUpResolution)
     ASSERT_EQ(VirtWidth, 30);
     ASSERT_EQ(VirtHeight, 20);
     myLoadIdentity();
-    myBegin(POINTS);
-    myColor(0, 0, 1);
-    myVertex(0, 0, 0);
-    myColor(0, 1, 0);
-    myVertex(0.5f, 0, 0);
-    myColor(1, 0, 0);
-    myVertex(0.5f, 0.5f, 0);
+    beginCornerBlock(POINTS);
     myEnd();
     ASSERT_EQ(canvas::calls.size(), 3u);
     EXPECT_EQ(canvas::back.at(15, 10), (Rgb{0, 0, 255}));

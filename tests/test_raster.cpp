@@ -86,13 +86,7 @@ using Raster = Program;
 TEST_F(Raster, StartUpTriangleFillsItsBoxButTheLastColumnAndRow)
 {
     myLoadIdentity();
-    myBegin(TRIANGLES);
-    myColor(0, 0, 1);
-    myVertex(0, 0, 0);
-    myColor(0, 1, 0);
-    myVertex(0.5f, 0, 0);
-    myColor(1, 0, 0);
-    myVertex(0.5f, 0.5f, 0);
+    beginCornerBlock(TRIANGLES);
     int x0, y0, x1, y1;
     Vlist.transform();
     bbox(&x0, &y0, &x1, &y1);
