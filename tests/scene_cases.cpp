@@ -16,6 +16,11 @@ bool SceneCase::animated() const
     return false;
 }
 
+void PrintTo(const SceneCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.width << " x " << c.height << ", keys \"" << c.keys << "\")";
+}
+
 std::vector<SceneCase> loadSceneCases(const std::string& path)
 {
     std::vector<SceneCase> cases;

@@ -3,6 +3,7 @@
 #ifndef SCENE_CASES_H
 #define SCENE_CASES_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct SceneCase {
     std::string keys;
     bool animated() const;   // the last scene chosen is F, G or H
 };
+
+// How test logs name a case.
+void PrintTo(const SceneCase& c, std::ostream* os);
 
 std::vector<SceneCase> loadSceneCases(const std::string& path);
 
