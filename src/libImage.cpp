@@ -83,7 +83,7 @@ void readPPM(IMAGE* image, FILE* fp)
     int c1 = fgetc(fp), c2 = fgetc(fp);
     if (c1 != 'P' || c2 != '6') {
         printf("Unable to open file for texture '%s': not a PPM (raw) file (c1=%c, c2=%c).\n",
-               image->name, c1 == EOF ? '?' : c1, c2 == EOF ? '?' : c2);
+               image->name, isprint(c1) ? c1 : '?', isprint(c2) ? c2 : '?');
         return;
     }
     int width, height;

@@ -1,0 +1,13 @@
+// The screen behind the pipeline fuzzer: it draws nothing, it checks. Every
+// pixel handed to setpixel must lie on the virtual grid, and while a
+// textured triangle is drawn every colour must be a texel's, in [0, 1].
+#ifndef CHECKED_SCREEN_H
+#define CHECKED_SCREEN_H
+
+namespace checkedScreen {
+
+extern bool expectTexels;   // set while a textured triangle block is drawn
+
+}  // namespace checkedScreen
+
+#endif
