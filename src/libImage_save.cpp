@@ -9,7 +9,8 @@
 
 // Saves the Win[0] x Win[1] area at the window's bottom left. The window's
 // rows are numbered from the bottom, so they are read last row first to put
-// the top row first in the file. A name that would not fit a STR is refused.
+// the top row first in the file. A name that would not fit a STR is refused;
+// a negative size saves as an empty picture.
 void save_image()
 {
     char name[2 * sizeof(STR) + 16];
@@ -22,7 +23,7 @@ void save_image()
         return;
     }
     int width = std::max(Win[0], 0), height = std::max(Win[1], 0);
-    writePPMHeader(fp, Win[0], Win[1]);
+    writePPMHeader(fp, width, height);
     std::vector<unsigned char> row((size_t)width * 3);
     for (int y = height - 1; y >= 0; y--) {
         ScreenReadRow(y, width, row.data());

@@ -199,3 +199,19 @@ TEST_F(Images, SavedFileNameTooLongIsRefused)
     Image_name[0] = 0;
     Image_num = 0;
 }
+
+TEST_F(Images, NegativeSaveAreaWritesAnEmptyPicture)
+{
+    std::string prefix = testing::TempDir() + "negative";
+    snprintf(Image_name, sizeof Image_name, "%s", prefix.c_str());
+    Win[0] = -3;
+    Win[1] = 2;
+    printedBy([] { save_image(); });
+    std::ifstream saved(prefix + "0", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "P6\n0 2\n255\n");
+    Win[0] = Win[1] = 0;
+    Image_name[0] = 0;
+    Image_num = 0;
+}
+
