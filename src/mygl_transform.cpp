@@ -13,11 +13,10 @@ static void postMultiplyModelview(const Matrix m)
 
 void myTranslate(float tx, float ty, float tz)
 {
+    const float column[3] = {tx, ty, tz};
     Matrix t;
     tmIden(t);
-    t[0][3] = tx;
-    t[1][3] = ty;
-    t[2][3] = tz;
+    tmPutcol(column, t, 3);
     postMultiplyModelview(t);
 }
 
