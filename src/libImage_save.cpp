@@ -25,7 +25,7 @@ void save_image()
     int width = std::max(Win[0], 0), height = std::max(Win[1], 0);
     writePPMHeader(fp, width, height);
     std::vector<unsigned char> row((size_t)width * 3);
-    for (int y = height - 1; y >= 0; y--) {
+    for (int y = height - 1; width > 0 && y >= 0; y--) {
         ScreenReadRow(y, width, row.data());
         fwrite(row.data(), 3, (size_t)width, fp);
     }
