@@ -1,6 +1,13 @@
 // Triangle rasteriser: every integer pixel of the triangle's box is tested
 // against three normalised edge functions (the barycentric weights), depth
 // tested, and coloured from the vertex colours or the bound texture.
+//
+// Each row is walked in runs of a few pixels. A run's weights, depths and
+// colours or texture coordinates are computed first, each in a loop of fixed
+// length without branches or calls, which the compiler turns into vector
+// instructions; then the run's pixels are tested and drawn one by one, left
+// to right. Each value comes from the same float operations in the same
+// order as when one pixel is handled at a time, so the picture is the same.
 #include <algorithm>
 #include <cmath>
 
@@ -60,6 +67,8 @@ void iline(float x0, float y0, float x1, float y1, float x2, float y2,
 
 namespace {
 
+const int Run = 8;   // pixels of a row computed together
+
 // One vertex attribute (s, t, r, ...) at the three corners.
 struct Corners {
     float at0, at1, at2;
@@ -88,6 +97,120 @@ Corners corners(const float (*attr)[2], int c)
     return {attr[0][c], attr[1][c], attr[2][c]};
 }
 
+// The edge function a x + b y + c of iline.
+struct Edge {
+    float a, b, c;
+};
+
+// What every pixel of one triangle shares.
+struct Triangle {
+    Edge e01, e12, e20;   // give gamma, alpha and beta
+    Corners z, red, green, blue, s, t;
+    float w[3];
+    const IMAGE* tex;
+    bool perspective;
+};
+
+// A run of pixels: their weights, whether each is inside, its depth, and its
+// colour (r, g, b) or texture coordinates (s, t in the first two rows).
+struct RunValues {
+    float alpha[Run], beta[Run], gamma[Run];
+    int inside[Run];
+    float depth[Run];
+    float attr[3][Run];
+};
+
+// Weights of pixels x0 ... x0 + Run - 1 of row y; returns whether any is
+// inside. Pixels past the end of the box are weighed too but never drawn.
+bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
+{
+    int any = 0;
+    for (int i = 0; i < Run; i++) {
+        float x = (float)(x0 + i);
+        run.gamma[i] = x * tri.e01.a + y * tri.e01.b + tri.e01.c;
+        run.alpha[i] = x * tri.e12.a + y * tri.e12.b + tri.e12.c;
+        run.beta[i] = x * tri.e20.a + y * tri.e20.b + tri.e20.c;
+        run.inside[i] = (run.alpha[i] >= 0) & (run.beta[i] >= 0) & (run.gamma[i] >= 0);
+        any |= run.inside[i];
+    }
+    return any;
+}
+
+void blend(const Corners& at, const RunValues& run, float* out)
+{
+    for (int i = 0; i < Run; i++) out[i] = at.blend(run.alpha[i], run.beta[i], run.gamma[i]);
+}
+
+void blendPerspective(const Triangle& tri, RunValues& run)
+{
+    const float* w = tri.w;
+    for (int i = 0; i < Run; i++) {
+        float alpha = run.alpha[i], beta = run.beta[i], gamma = run.gamma[i];
+        float dw = 1.0f / (alpha / w[0] + beta / w[1] + gamma / w[2]);
+        run.attr[0][i] = tri.s.blendPerspective(alpha, beta, gamma, w, dw);
+        run.attr[1][i] = tri.t.blendPerspective(alpha, beta, gamma, w, dw);
+    }
+}
+
+// Colours or texture coordinates of the whole run.
+void shade(const Triangle& tri, RunValues& run)
+{
+    if (!tri.tex) {
+        blend(tri.red, run, run.attr[0]);
+        blend(tri.green, run, run.attr[1]);
+        blend(tri.blue, run, run.attr[2]);
+    } else if (tri.perspective) {
+        blendPerspective(tri, run);
+    } else {
+        blend(tri.s, run, run.attr[0]);
+        blend(tri.t, run, run.attr[1]);
+    }
+}
+
+// The run's first `count` pixels that are inside and nearer than the depth
+// buffer, in order, coloured by `colour(i, r, g, b)`.
+template <typename Colour>
+void drawPassing(const RunValues& run, int x0, int count, int y, Colour colour)
+{
+    for (int i = 0; i < count; i++) {
+        if (!run.inside[i]) continue;
+        int x = x0 + i;
+        float& nearest = Zbuf[x][y];
+        if (!(run.depth[i] < nearest)) continue;
+        float r, g, b;
+        colour(i, r, g, b);
+        SetPixel(x, y, r, g, b);
+        nearest = run.depth[i];
+    }
+}
+
+// The run of row y that starts at x0; its first `count` pixels lie in the box.
+void drawRun(const Triangle& tri, int x0, int count, int y)
+{
+    RunValues run;
+    if (!weigh(tri, x0, y, run)) return;
+    blend(tri.z, run, run.depth);
+    shade(tri, run);
+    if (tri.tex) {
+        drawPassing(run, x0, count, y, [&](int i, float& r, float& g, float& b) {
+            getTexel(tri.tex, run.attr[0][i], run.attr[1][i], r, g, b);
+        });
+    } else {
+        drawPassing(run, x0, count, y, [&](int i, float& r, float& g, float& b) {
+            r = run.attr[0][i];
+            g = run.attr[1][i];
+            b = run.attr[2][i];
+        });
+    }
+}
+
+Edge edge(float x0, float y0, float x1, float y1, float x2, float y2)
+{
+    Edge e;
+    iline(x0, y0, x1, y1, x2, y2, &e.a, &e.b, &e.c);
+    return e;
+}
+
 }  // namespace
 
 void VLIST::render_triangle()
@@ -98,46 +221,15 @@ void VLIST::render_triangle()
     x_max = std::min(x_max, MAXPIX - 1);
     y_max = std::min(y_max, MAXPIX - 1);
 
-    float a01, b01, c01, a12, b12, c12, a20, b20, c20;
-    iline(vt[0][0], vt[0][1], vt[1][0], vt[1][1], vt[2][0], vt[2][1], &a01, &b01, &c01);
-    iline(vt[1][0], vt[1][1], vt[2][0], vt[2][1], vt[0][0], vt[0][1], &a12, &b12, &c12);
-    iline(vt[2][0], vt[2][1], vt[0][0], vt[0][1], vt[1][0], vt[1][1], &a20, &b20, &c20);
+    const Triangle tri = {
+        edge(vt[0][0], vt[0][1], vt[1][0], vt[1][1], vt[2][0], vt[2][1]),
+        edge(vt[1][0], vt[1][1], vt[2][0], vt[2][1], vt[0][0], vt[0][1]),
+        edge(vt[2][0], vt[2][1], vt[0][0], vt[0][1], vt[1][0], vt[1][1]),
+        {vz[0], vz[1], vz[2]}, corners(col, 0), corners(col, 1), corners(col, 2),
+        corners(texst, 0), corners(texst, 1),
+        {vw[0], vw[1], vw[2]}, CurrTex, PCTexMap};
 
-    const Corners red = corners(col, 0), green = corners(col, 1), blue = corners(col, 2);
-    const Corners s = corners(texst, 0), t = corners(texst, 1);
-    const Corners z = {vz[0], vz[1], vz[2]};
-    const IMAGE* tex = CurrTex;
-    const bool perspective = PCTexMap;
-
-    for (int y = y_min; y <= y_max; y++) {
-        for (int x = x_min; x <= x_max; x++) {
-            float gamma = x * a01 + y * b01 + c01;
-            float alpha = x * a12 + y * b12 + c12;
-            float beta = x * a20 + y * b20 + c20;
-            if (!(alpha >= 0) || !(beta >= 0) || !(gamma >= 0)) continue;
-
-            float depth = z.blend(alpha, beta, gamma);
-            if (!(depth < Zbuf[x][y])) continue;
-
-            float r, g, b;
-            if (tex) {
-                float ss, tt;
-                if (perspective) {
-                    float dw = 1.0f / (alpha / vw[0] + beta / vw[1] + gamma / vw[2]);
-                    ss = s.blendPerspective(alpha, beta, gamma, vw, dw);
-                    tt = t.blendPerspective(alpha, beta, gamma, vw, dw);
-                } else {
-                    ss = s.blend(alpha, beta, gamma);
-                    tt = t.blend(alpha, beta, gamma);
-                }
-                getTexel(tex, ss, tt, r, g, b);
-            } else {
-                r = red.blend(alpha, beta, gamma);
-                g = green.blend(alpha, beta, gamma);
-                b = blue.blend(alpha, beta, gamma);
-            }
-            SetPixel(x, y, r, g, b);
-            Zbuf[x][y] = depth;
-        }
-    }
+    for (int y = y_min; y <= y_max; y++)
+        for (int x0 = x_min; x0 <= x_max; x0 += Run)
+            drawRun(tri, x0, std::min(Run, x_max - x0 + 1), y);
 }
