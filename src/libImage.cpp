@@ -18,6 +18,17 @@ int Image_num = 0;
 // Shown where a texture without pixel data is sampled.
 static const float MissingTexel[3] = {1.0f, 0.0f, 1.0f};
 
+// Each byte's colour component, byte / 255.0f: the same division, done by the
+// compiler once for all 256 bytes instead of three times for every texel.
+struct UnitTable {
+    float of[256];
+    constexpr UnitTable() : of()
+    {
+        for (int byte = 0; byte < 256; byte++) of[byte] = byte / 255.0f;
+    }
+};
+static constexpr UnitTable ByteToUnit;
+
 char* myMalloc(int size)
 {
     char* p = (char*)malloc(size > 0 ? (size_t)size : 1);
@@ -170,9 +181,9 @@ void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
     int x = texelIndex(i->xsize, u);
     int y = texelIndex(i->ysize, v);
     const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
-    r = p[0] / 255.0f;
-    g = p[1] / 255.0f;
-    b = p[2] / 255.0f;
+    r = ByteToUnit.of[p[0]];
+    g = ByteToUnit.of[p[1]];
+    b = ByteToUnit.of[p[2]];
 }
 
 void writePPMHeader(FILE* fp, int w, int h)
