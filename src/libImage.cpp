@@ -104,7 +104,6 @@ void readPPM(IMAGE* image, FILE* fp)
                image->name, MaxImageSide, MaxImageSide);
         return;
     }
-    printf("%s: %d x %d image\n", image->name, width, height);
     image->xsize = width;
     image->ysize = height;
     fgetc(fp);
@@ -117,6 +116,7 @@ void readPPM(IMAGE* image, FILE* fp)
                image->name, width, height);
         return;
     }
+    printf("%s: %d x %d image\n", image->name, width, height);
     fread(image->data, 1, bytes, fp);
 }
 
