@@ -87,12 +87,9 @@ struct Corners {
     }
 };
 
-Corners corners(const float (*attr)[4], int c)
-{
-    return {attr[0][c], attr[1][c], attr[2][c]};
-}
-
-Corners corners(const float (*attr)[2], int c)
+// Component c of the first three rows of a per-vertex array (col, texst).
+template <int Width>
+Corners corners(const float (*attr)[Width], int c)
 {
     return {attr[0][c], attr[1][c], attr[2][c]};
 }
