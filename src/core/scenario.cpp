@@ -79,6 +79,11 @@ void scenario_E()
     colouredCorners(TRIANGLES, RedGreenBlue);
 }
 
+bool isAnimation(char letter)
+{
+    return letter >= 'f' && letter <= 'h';
+}
+
 // Each animation frame starts on a white screen with the grid beneath the
 // geometry and an empty depth buffer.
 static void beginAnimationFrame()

@@ -5,6 +5,9 @@
 
 const int AnimationFrames = 40;
 
+// Whether scene `letter` is one of the animations F, G and H.
+bool isAnimation(char letter);
+
 void scenario_A();
 void scenario_B();
 void scenario_C();

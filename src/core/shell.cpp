@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "mygl.h"
 #include "scenario.h"
@@ -28,6 +29,12 @@ void SetPixel(int x, int y, float r, float g, float b)
         return;
     }
     setpixel(x, y, r, g, b);
+}
+
+bool isCommandKey(unsigned char key)
+{
+    static const char Commands[] = "./<>Hqt";
+    return (key >= 'a' && key <= 'h') || (key != '\0' && strchr(Commands, key) != nullptr);
 }
 
 void init()

@@ -16,6 +16,9 @@ extern bool PCTexMap;       // perspective-correct texture coordinates
 // otherwise report it as off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
 
+// Whether `key` does something in the window ('q' included).
+bool isCommandKey(unsigned char key);
+
 void init();
 void myReshape(int w, int h);
 void displayCallback();

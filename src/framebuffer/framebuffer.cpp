@@ -1,0 +1,168 @@
+// The framebuffer screen's drawing, matched to what Mesa's software
+// rasteriser does with the window's GL points and lines (read back from the
+// real window and compared at every screen pixel):
+//
+//  - A virtual coordinate goes through the view as GL takes it, in float:
+//    the orthographic matrix, then the viewport. The window position is then
+//    snapped to 1/256 of a pixel, as the rasteriser keeps it.
+//  - A point of size P at window position (px, py) covers the pixels whose
+//    centres lie in [px - P/2, px + P/2) across and in (py - P/2, py + P/2]
+//    up (rows counted from the bottom).
+//  - A line at window coordinate c lights column (or row) ceil(c) - 1: the
+//    pixel whose centre lies in [c - 1/2, c + 1/2). A grid line at 0 therefore
+//    falls just outside the window.
+//  - Colour components become bytes in one of two ways. A point larger than
+//    one pixel rounds c * 255 to the nearest byte, ties to even (0.3 shows as
+//    76). A point of one pixel goes through a 16-bit path: c * 65535,
+//    truncated, then its high byte (0.0067 shows as 1, 0.9933 as 254, 0.75
+//    as 191). Either rule alone is off by one in many shaded pixels.
+#include "framebuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+const int SubpixelSteps = 256;   // the rasteriser's fixed-point precision
+const unsigned char Black[3] = {0, 0, 0};
+
+// Position of `coord` on an axis of `size` pixels that shows lo ... hi.
+float onAxis(float coord, float lo, float hi, int size)
+{
+    float scale = 2.0f / (hi - lo);
+    float offset = -(hi + lo) / (hi - lo);
+    float ndc = scale * coord + offset;
+    float half = (float)size / 2.0f;
+    return ndc * half + half;
+}
+
+// A window position in 1/256 pixels.
+long long snapped(float position)
+{
+    if (!(std::fabs(position) < 1e15f)) return position < 0 ? -(1LL << 50) : (1LL << 50);
+    return std::llrint((double)position * SubpixelSteps);
+}
+
+// The largest integer i with i * 256 <= fixed, and the smallest with
+// i * 256 >= fixed, for either sign.
+long long floorPixels(long long fixed)
+{
+    long long q = fixed / SubpixelSteps;
+    return (fixed % SubpixelSteps < 0) ? q - 1 : q;
+}
+
+long long ceilPixels(long long fixed)
+{
+    long long q = fixed / SubpixelSteps;
+    return (fixed % SubpixelSteps > 0) ? q + 1 : q;
+}
+
+int clampTo(long long value, int lo, int hi)
+{
+    return (int)std::max<long long>(lo, std::min<long long>(value, hi));
+}
+
+}  // namespace
+
+// c * 255/256 plus 2^15 leaves round(c * 255) in the float's low byte, the
+// rounding done by the addition: to the nearest, ties to even.
+unsigned char colourByte(float c)
+{
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 255;
+    float biased = c * (255.0f / 256.0f) + 32768.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &biased, sizeof bits);
+    return (unsigned char)(bits & 0xff);
+}
+
+unsigned char onePixelColourByte(float c)
+{
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 255;
+    return (unsigned char)((int)(c * 65535.0f) >> 8);
+}
+
+float View::windowX(float x) const { return onAxis(x, -0.5f, vw, width); }
+float View::windowY(float y) const { return onAxis(y, -0.5f, vh, height); }
+
+static void whiteImage(RgbImage& image, int width, int height)
+{
+    image.width = width;
+    image.height = height;
+    image.rgb.assign((size_t)width * height * 3, 255);
+}
+
+void Framebuffer::project(int width, int height, float vw, float vh)
+{
+    v = {width, height, vw, vh};
+    whiteImage(back, width, height);
+    whiteImage(front, width, height);
+    whiteImage(virtualBack, (int)vw + 1, (int)vh + 1);
+    whiteImage(virtualFront, (int)vw + 1, (int)vh + 1);
+}
+
+void Framebuffer::clear()
+{
+    std::fill(back.rgb.begin(), back.rgb.end(), 255);
+    std::fill(virtualBack.rgb.begin(), virtualBack.rgb.end(), 255);
+}
+
+// Columns x0 ... x1 and rows y0 ... y1 (from the bottom), clipped to the
+// window, in one colour.
+void Framebuffer::fill(int x0, int x1, int rowFromBottom0, int rowFromBottom1, const unsigned char* rgb)
+{
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, back.width - 1);
+    rowFromBottom0 = std::max(rowFromBottom0, 0);
+    rowFromBottom1 = std::min(rowFromBottom1, back.height - 1);
+    for (int row = rowFromBottom0; row <= rowFromBottom1; row++) {
+        unsigned char* p = &back.rgb[((size_t)(back.height - 1 - row) * back.width + x0) * 3];
+        for (int x = x0; x <= x1; x++, p += 3) {
+            p[0] = rgb[0];
+            p[1] = rgb[1];
+            p[2] = rgb[2];
+        }
+    }
+}
+
+void Framebuffer::point(int x, int y, float r, float g, float b)
+{
+    long long size = std::max<long long>(SubpixelSteps, std::llrint((double)pointSize * SubpixelSteps));
+    // The square's left and bottom edges, less half a pixel, so that pixel i
+    // has its centre on the edge when i equals it.
+    long long left = snapped(v.windowX((float)x)) - SubpixelSteps / 2 - size / 2;
+    long long bottom = snapped(v.windowY((float)y)) - SubpixelSteps / 2 - size / 2;
+    long long x0 = ceilPixels(left), x1 = ceilPixels(left + size) - 1;
+    long long y0 = floorPixels(bottom) + 1, y1 = floorPixels(bottom + size);
+    auto byte = (size == SubpixelSteps) ? onePixelColourByte : colourByte;
+    const unsigned char rgb[3] = {byte(r), byte(g), byte(b)};
+    if (x >= 0 && x < virtualBack.width && y >= 0 && y < virtualBack.height) {
+        unsigned char* p = &virtualBack.rgb[((size_t)(virtualBack.height - 1 - y) * virtualBack.width + x) * 3];
+        std::copy(rgb, rgb + 3, p);
+    }
+    fill(clampTo(x0, -1, back.width), clampTo(x1, -1, back.width),
+         clampTo(y0, -1, back.height), clampTo(y1, -1, back.height), rgb);
+}
+
+void Framebuffer::grid(int virtWidth, int virtHeight)
+{
+    for (float x = -0.5f; x <= virtWidth + 1; x += 1.0f) {
+        int column = clampTo(ceilPixels(snapped(v.windowX(x))) - 1, -1, back.width);
+        fill(column, column, 0, back.height - 1, Black);
+    }
+    for (float y = -0.5f; y <= virtHeight + 1; y += 1.0f) {
+        int row = clampTo(ceilPixels(snapped(v.windowY(y))) - 1, -1, back.height);
+        fill(0, back.width - 1, row, row, Black);
+    }
+}
+
+void Framebuffer::swap()
+{
+    front.rgb = back.rgb;
+    virtualFront.rgb = virtualBack.rgb;
+    swapCount++;
+    if (onSwap) onSwap(*this);
+}

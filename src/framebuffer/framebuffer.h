@@ -1,0 +1,93 @@
+// The screen drawn into memory: the window's picture as an RGB image, made
+// of the same squares and lines the GL window draws, placed on the same
+// screen pixels. The snapshot program and the web page show it.
+#ifndef FRAMEBUFFER_H
+#define FRAMEBUFFER_H
+
+#include <functional>
+#include <vector>
+
+// W x H pixels, 3 bytes (r, g, b) each, top row first.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* at(int x, int yFromTop) const
+    {
+        return &rgb[((size_t)yFromTop * width + x) * 3];
+    }
+};
+
+// A colour component in 0 ... 1 as the byte the window stores for a point
+// larger than one pixel, and for a point of one pixel.
+unsigned char colourByte(float c);
+unsigned char onePixelColourByte(float c);
+
+// Where the orthographic view from (-0.5, -0.5) to (vw, vh) puts virtual
+// coordinates on a window of `width` x `height` pixels: x from the left,
+// y from the bottom, in screen pixels.
+struct View {
+    int width = 0, height = 0;
+    float vw = 0, vh = 0;
+
+    float windowX(float x) const;
+    float windowY(float y) const;
+};
+
+class Framebuffer {
+public:
+    // A new window size and view; the picture becomes white.
+    void project(int width, int height, float vw, float vh);
+    void setPointSize(float size) { pointSize = size; }
+
+    void clear();
+    // One virtual pixel: a square of the point size around its centre.
+    void point(int x, int y, float r, float g, float b);
+    // Black lines half a virtual pixel off the centres, enclosing columns
+    // 0 ... virtWidth and rows 0 ... virtHeight.
+    void grid(int virtWidth, int virtHeight);
+    // The drawn picture becomes the shown one and stays in the back buffer,
+    // as the window's buffer swap copies it: the frame after an animation
+    // draws its grid over the animation's last picture.
+    void swap();
+
+    const RgbImage& shown() const { return front; }
+    // The shown picture with one pixel a virtual pixel, columns 0 ... vw and
+    // rows 0 ... vh, as the pipeline set them (no grid).
+    const RgbImage& shownVirtual() const { return virtualFront; }
+    const View& view() const { return v; }
+    int swaps() const { return swapCount; }
+
+    // Set when the shell asks for one more frame; the front end draws it
+    // and clears the flag.
+    bool redisplayRequested = false;
+
+    // Called after each swap: how a front end keeps the frames of an
+    // animation it wants.
+    std::function<void(const Framebuffer&)> onSwap;
+
+private:
+    void fill(int x0, int x1, int rowFromBottom0, int rowFromBottom1, const unsigned char* rgb);
+
+    View v;
+    float pointSize = 1;
+    RgbImage back, front;
+    RgbImage virtualBack, virtualFront;
+    int swapCount = 0;
+};
+
+// The one framebuffer behind screen.h in programs linked with it.
+Framebuffer& screenFramebuffer();
+
+// Start-up as in the window: the point size, the first reshape to a window
+// of width x height, and the first frame.
+void startFramebufferScreen(int width, int height);
+
+// A key as the window takes it, then the frame it asks for.
+void pressKey(unsigned char key);
+
+// Draws a frame if the shell has asked for one.
+void drawAskedFrame();
+
+#endif

@@ -1,0 +1,151 @@
+// Reading and checking the snapshot program's command line. Everything is
+// checked before anything is drawn, so a usage error prints one line and
+// nothing else.
+#include "options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "output_file.h"
+#include "scenario.h"
+#include "shell.h"
+
+const char* const UsageText =
+    "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
+    "Draws what the pixelpipe window shows, without a display, into FILE\n"
+    "(PNG or binary PPM, by its extension). The window's messages go to\n"
+    "standard output as the window prints them.\n"
+    "\n"
+    "  --window WxH     window size in screen pixels (default 600x400)\n"
+    "  --keys KEYS      the window's keys, pressed in order, each followed by\n"
+    "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
+    "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
+    "                   instead of the last picture\n"
+    "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
+    "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
+    "  --virtual        one image pixel per virtual pixel, without the grid\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "Keys: a-h scenes, '.' grid, '/' pixel size 1, '<' '>' pixel size,\n"
+    "t perspective-correct texturing, H list the keys.\n"
+    "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
+
+namespace {
+
+enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption };
+
+const struct option LongOptions[] = {
+    {"window", required_argument, nullptr, WindowOption},
+    {"keys", required_argument, nullptr, KeysOption},
+    {"frame", required_argument, nullptr, FrameOption},
+    {"textures", required_argument, nullptr, TexturesOption},
+    {"output", required_argument, nullptr, 'o'},
+    {"virtual", no_argument, nullptr, VirtualOption},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0}};
+
+// A whole decimal number from 1 to `limit`; false for anything else.
+bool parseCount(const char* text, long limit, int& value)
+{
+    if (!*text || strspn(text, "0123456789") != strlen(text) || strlen(text) > 9) return false;
+    long n = strtol(text, nullptr, 10);
+    if (n < 1 || n > limit) return false;
+    value = (int)n;
+    return true;
+}
+
+bool parseWindow(const std::string& text, Options& options)
+{
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseCount(text.substr(0, x).c_str(), MaxWindowSide, options.width) &&
+           parseCount(text.substr(x + 1).c_str(), MaxWindowSide, options.height);
+}
+
+// The scene shown once the keys are pressed: the last scene key, or the
+// start-up scene.
+char sceneAfter(const std::string& keys)
+{
+    size_t last = keys.find_last_of("abcdefgh");
+    return last == std::string::npos ? 'i' : keys[last];
+}
+
+bool checkKeys(const std::string& keys, std::string& error)
+{
+    for (unsigned char key : keys) {
+        if (key == 'q') {
+            error = "key 'q' in --keys would quit before the picture is drawn; leave it out";
+            return false;
+        }
+        if (!isCommandKey(key)) {
+            char shown[8];
+            snprintf(shown, sizeof shown, (key >= 32 && key < 127) ? "'%c'" : "\\x%02x", key);
+            error = std::string("unknown key ") + shown +
+                    " in --keys; the keys are a-h . / < > t H";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkCombination(const Options& options, std::string& error)
+{
+    if (options.output.empty()) {
+        error = "no output file: give -o NAME.png or -o NAME.ppm";
+        return false;
+    }
+    if (imageFormatOf(options.output) == ImageFormat::Unknown) {
+        error = "cannot tell the format of '" + options.output + "': name it .png or .ppm";
+        return false;
+    }
+    if (options.frame && !isAnimation(sceneAfter(options.keys))) {
+        error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error)
+{
+    opterr = 0;
+    optind = 1;
+    int c;
+    while ((c = getopt_long(argc, argv, ":o:h", LongOptions, nullptr)) != -1) {
+        std::string value = optarg ? optarg : "";
+        switch (c) {
+        case WindowOption:
+            if (!parseWindow(value, options)) {
+                error = "bad --window '" + value + "': give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
+                return false;
+            }
+            break;
+        case KeysOption: options.keys = value; break;
+        case FrameOption:
+            if (!parseCount(value.c_str(), AnimationFrames, options.frame)) {
+                error = "bad --frame '" + value + "': an animation has frames 1 ... 40";
+                return false;
+            }
+            break;
+        case TexturesOption: options.textures = value; break;
+        case 'o': options.output = value; break;
+        case VirtualOption: options.virtualPixels = true; break;
+        case 'h': options.help = true; return true;
+        case ':':
+            error = std::string("option ") + argv[optind - 1] + " needs a value; see --help";
+            return false;
+        default:
+            error = std::string("unknown option '") + argv[optind - 1] + "'; see --help";
+            return false;
+        }
+    }
+    if (optind < argc) {
+        error = std::string("unexpected argument '") + argv[optind] + "'; see --help";
+        return false;
+    }
+    return checkKeys(options.keys, error) && checkCombination(options, error);
+}

@@ -1,0 +1,18 @@
+// Writing the snapshot's picture: PNG or binary PPM by the file's name,
+// written under a temporary name and renamed, so that a failure never
+// leaves a partial file behind.
+#ifndef SNAPSHOT_OUTPUT_FILE_H
+#define SNAPSHOT_OUTPUT_FILE_H
+
+#include <string>
+
+#include "framebuffer.h"
+
+enum class ImageFormat { Png, Ppm, Unknown };
+
+ImageFormat imageFormatOf(const std::string& path);
+
+// Writes `image` to `path`; on failure returns false with the reason.
+bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error);
+
+#endif
