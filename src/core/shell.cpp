@@ -2,6 +2,7 @@
 // draws one frame of the current scene, and turns keys into commands.
 #include "shell.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,33 @@ bool isCommandKey(unsigned char key)
 {
     static const char Commands[] = "./<>Hqt";
     return (key >= 'a' && key <= 'h') || (key != '\0' && strchr(Commands, key) != nullptr);
+}
+
+// The view shows -0.5 ... VirtWidth across RealWidth pixels: virtual pixel
+// k is centred on window position (k + 0.5) * RealWidth / (VirtWidth + 0.5).
+// A window pixel shows the virtual pixel whose centre is nearest its own.
+static int nearestVirtual(int windowPixel, int realSize, int virtSize)
+{
+    double scale = realSize / (virtSize + 0.5);
+    return (int)std::floor((windowPixel + 0.5) / scale);
+}
+
+bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
+{
+    if (windowX < 0 || windowX >= RealWidth || windowY < 0 || windowY >= RealHeight) return false;
+    *x = nearestVirtual(windowX, RealWidth, VirtWidth);
+    *y = nearestVirtual(RealHeight - 1 - windowY, RealHeight, VirtHeight);
+    return *x >= 0 && *x <= VirtWidth && *y >= 0 && *y <= VirtHeight;
+}
+
+void clickCallback(int windowX, int windowY)
+{
+    int x, y;
+    if (!virtualPixelAt(windowX, windowY, &x, &y)) {
+        printf("click at (%d, %d) is off the grid\n", windowX, windowY);
+        return;
+    }
+    printf("pixel (%d, %d)\n", x, y);
 }
 
 void init()

@@ -19,6 +19,14 @@ void SetPixel(int x, int y, float r, float g, float b);
 // Whether `key` does something in the window ('q' included).
 bool isCommandKey(unsigned char key);
 
+// The virtual pixel a window pixel shows (x from the left, y down from the
+// top, as window systems count); false if it lies off the grid.
+bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
+
+// A left click at window pixel (windowX, windowY): tells about the virtual
+// pixel there, or says the click is off the grid.
+void clickCallback(int windowX, int windowY);
+
 void init();
 void myReshape(int w, int h);
 void displayCallback();

@@ -11,6 +11,11 @@ static void idleCallback()
     glutIdleFunc(nullptr);
 }
 
+static void mouseCallback(int button, int state, int x, int y)
+{
+    if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) clickCallback(x, y);
+}
+
 int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
@@ -20,6 +25,7 @@ int main(int argc, char** argv)
     glutReshapeFunc(myReshape);
     glutDisplayFunc(displayCallback);
     glutKeyboardFunc(keyCallback);
+    glutMouseFunc(mouseCallback);
     glutIdleFunc(idleCallback);
     init();
     glutMainLoop();
