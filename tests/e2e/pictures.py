@@ -82,6 +82,54 @@ def write_png(path, width, height, rgb):
         f.write(_png_chunk(b"IEND", b""))
 
 
+def _unfilter(kind, line, previous, step):
+    """One PNG scanline without its filter (types 0 ... 4)."""
+    out = bytearray(line)
+    for i in range(len(out)):
+        left = out[i - step] if i >= step else 0
+        up = previous[i]
+        corner = previous[i - step] if i >= step else 0
+        if kind == 1:
+            out[i] = (out[i] + left) & 255
+        elif kind == 2:
+            out[i] = (out[i] + up) & 255
+        elif kind == 3:
+            out[i] = (out[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            guess = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - corner), 2, corner))[2]
+            out[i] = (out[i] + guess) & 255
+    return out
+
+
+def read_png(path):
+    """An 8-bit RGB PNG without interlacing, as a Picture."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s is not a PNG file" % path)
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if (depth, colour, interlace) != (8, 2, 0):
+        raise ValueError("%s: only 8-bit RGB PNG without interlacing is read" % path)
+    raw, stride = zlib.decompress(idat), 3 * width
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        previous = _unfilter(raw[start], raw[start + 1:start + 1 + stride], previous, 3)
+        rows.append(bytes(previous))
+    rgb = b"".join(rows)
+    return Picture(width, height, [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)])
+
+
 def centre_on_screen(index, virtual_max, size):
     """Screen pixel (from the left, or from the bottom) holding the centre
     of virtual pixel `index` on an axis of `size` pixels that shows the
