@@ -102,6 +102,7 @@ void Framebuffer::project(int width, int height, float vw, float vh)
     whiteImage(front, width, height);
     whiteImage(virtualBack, (int)vw + 1, (int)vh + 1);
     whiteImage(virtualFront, (int)vw + 1, (int)vh + 1);
+    computeSpans();
 }
 
 void Framebuffer::clear()
@@ -128,23 +129,56 @@ void Framebuffer::fill(int x0, int x1, int rowFromBottom0, int rowFromBottom1, c
     }
 }
 
+// Every point of a frame has the same size, so the screen pixels each
+// virtual column and row covers are worked out once per view and size.
+void Framebuffer::computeSpans()
+{
+    columnSpans.clear();
+    rowSpans.clear();
+    for (int x = 0; x < virtualBack.width; x++) columnSpans.push_back(columnsOf(x));
+    for (int y = 0; y < virtualBack.height; y++) rowSpans.push_back(rowsOf(y));
+}
+
+void Framebuffer::setPointSize(float size)
+{
+    pointSize = size;
+    computeSpans();
+}
+
+static long long fixedSize(float pointSize)
+{
+    return std::max<long long>(SubpixelSteps, std::llrint((double)pointSize * SubpixelSteps));
+}
+
+// The square's left edge, less half a pixel, so that column i has its
+// centre on the edge when i equals it: columns i with left <= i < right.
+Framebuffer::Span Framebuffer::columnsOf(int x) const
+{
+    long long size = fixedSize(pointSize);
+    long long left = snapped(v.windowX((float)x)) - SubpixelSteps / 2 - size / 2;
+    return {clampTo(ceilPixels(left), -1, back.width), clampTo(ceilPixels(left + size) - 1, -1, back.width)};
+}
+
+// Likewise for the bottom edge, but rows j with bottom < j <= top.
+Framebuffer::Span Framebuffer::rowsOf(int y) const
+{
+    long long size = fixedSize(pointSize);
+    long long bottom = snapped(v.windowY((float)y)) - SubpixelSteps / 2 - size / 2;
+    return {clampTo(floorPixels(bottom) + 1, -1, back.height), clampTo(floorPixels(bottom + size), -1, back.height)};
+}
+
 void Framebuffer::point(int x, int y, float r, float g, float b)
 {
-    long long size = std::max<long long>(SubpixelSteps, std::llrint((double)pointSize * SubpixelSteps));
-    // The square's left and bottom edges, less half a pixel, so that pixel i
-    // has its centre on the edge when i equals it.
-    long long left = snapped(v.windowX((float)x)) - SubpixelSteps / 2 - size / 2;
-    long long bottom = snapped(v.windowY((float)y)) - SubpixelSteps / 2 - size / 2;
-    long long x0 = ceilPixels(left), x1 = ceilPixels(left + size) - 1;
-    long long y0 = floorPixels(bottom) + 1, y1 = floorPixels(bottom + size);
-    auto byte = (size == SubpixelSteps) ? onePixelColourByte : colourByte;
+    bool onGrid = x >= 0 && x < virtualBack.width && y >= 0 && y < virtualBack.height;
+    auto byte = (fixedSize(pointSize) == SubpixelSteps) ? onePixelColourByte : colourByte;
     const unsigned char rgb[3] = {byte(r), byte(g), byte(b)};
-    if (x >= 0 && x < virtualBack.width && y >= 0 && y < virtualBack.height) {
+    if (onGrid) {
         unsigned char* p = &virtualBack.rgb[((size_t)(virtualBack.height - 1 - y) * virtualBack.width + x) * 3];
         std::copy(rgb, rgb + 3, p);
     }
-    fill(clampTo(x0, -1, back.width), clampTo(x1, -1, back.width),
-         clampTo(y0, -1, back.height), clampTo(y1, -1, back.height), rgb);
+    Span columns = onGrid ? columnSpans[(size_t)x] : columnsOf(x);
+    Span rows = onGrid ? rowSpans[(size_t)y] : rowsOf(y);
+    fill(columns.first, columns.last, rows.first, rows.last, rgb);
 }
 
 void Framebuffer::grid(int virtWidth, int virtHeight)

@@ -39,7 +39,7 @@ class Framebuffer {
 public:
     // A new window size and view; the picture becomes white.
     void project(int width, int height, float vw, float vh);
-    void setPointSize(float size) { pointSize = size; }
+    void setPointSize(float size);
 
     void clear();
     // One virtual pixel: a square of the point size around its centre.
@@ -68,10 +68,18 @@ public:
     std::function<void(const Framebuffer&)> onSwap;
 
 private:
+    // The screen pixels one virtual pixel covers on an axis, first ... last.
+    struct Span {
+        int first, last;
+    };
+    Span columnsOf(int x) const;
+    Span rowsOf(int y) const;
+    void computeSpans();
     void fill(int x0, int x1, int rowFromBottom0, int rowFromBottom1, const unsigned char* rgb);
 
     View v;
     float pointSize = 1;
+    std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
     RgbImage back, front;
     RgbImage virtualBack, virtualFront;
     int swapCount = 0;
