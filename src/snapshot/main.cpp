@@ -36,7 +36,7 @@ static std::string absolutePath(const std::string& path)
 static bool enterTextureFolder(const std::string& folder, std::string& error)
 {
     if (chdir(folder.c_str()) == 0) return true;
-    error = "texture folder '" + folder + "': " + strerror(errno) +
+    error = "texture folder " + quoted(folder) + ": " + strerror(errno) +
             "; give --textures the folder that holds clocktower.ppm and brick.ppm";
     return false;
 }

@@ -33,6 +33,17 @@ const char* const UsageText =
     "t perspective-correct texturing, H list the keys.\n"
     "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
 
+std::string quoted(const std::string& text)
+{
+    std::string shown = "'";
+    for (unsigned char c : text) {
+        char escaped[8];
+        snprintf(escaped, sizeof escaped, (c >= 32 && c < 127) ? "%c" : "\\x%02x", c);
+        shown += escaped;
+    }
+    return shown + "'";
+}
+
 namespace {
 
 enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption };
@@ -81,9 +92,7 @@ bool checkKeys(const std::string& keys, std::string& error)
             return false;
         }
         if (!isCommandKey(key)) {
-            char shown[8];
-            snprintf(shown, sizeof shown, (key >= 32 && key < 127) ? "'%c'" : "\\x%02x", key);
-            error = std::string("unknown key ") + shown +
+            error = "unknown key " + quoted(std::string(1, (char)key)) +
                     " in --keys; the keys are a-h . / < > t H";
             return false;
         }
@@ -98,7 +107,7 @@ bool checkCombination(const Options& options, std::string& error)
         return false;
     }
     if (imageFormatOf(options.output) == ImageFormat::Unknown) {
-        error = "cannot tell the format of '" + options.output + "': name it .png or .ppm";
+        error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
     }
     if (options.frame && !isAnimation(sceneAfter(options.keys))) {
@@ -113,21 +122,21 @@ bool checkCombination(const Options& options, std::string& error)
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     opterr = 0;
-    optind = 1;
+    optind = 0;   // glibc starts afresh, also after an earlier command line
     int c;
     while ((c = getopt_long(argc, argv, ":o:h", LongOptions, nullptr)) != -1) {
         std::string value = optarg ? optarg : "";
         switch (c) {
         case WindowOption:
             if (!parseWindow(value, options)) {
-                error = "bad --window '" + value + "': give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
+                error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
                 return false;
             }
             break;
         case KeysOption: options.keys = value; break;
         case FrameOption:
             if (!parseCount(value.c_str(), AnimationFrames, options.frame)) {
-                error = "bad --frame '" + value + "': an animation has frames 1 ... 40";
+                error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
                 return false;
             }
             break;
@@ -136,15 +145,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
         case VirtualOption: options.virtualPixels = true; break;
         case 'h': options.help = true; return true;
         case ':':
-            error = std::string("option ") + argv[optind - 1] + " needs a value; see --help";
+            error = "option " + quoted(argv[optind - 1]) + " needs a value; see --help";
             return false;
         default:
-            error = std::string("unknown option '") + argv[optind - 1] + "'; see --help";
+            error = "unknown option " + quoted(argv[optind - 1]) + "; see --help";
             return false;
         }
     }
     if (optind < argc) {
-        error = std::string("unexpected argument '") + argv[optind] + "'; see --help";
+        error = "unexpected argument " + quoted(argv[optind]) + "; see --help";
         return false;
     }
     return checkKeys(options.keys, error) && checkCombination(options, error);

@@ -23,4 +23,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 extern const char* const UsageText;
 
+// `text` in quotes, fit for a one-line message: bytes that are not
+// printable are shown as \xNN, so an argument cannot break the line.
+std::string quoted(const std::string& text);
+
 #endif

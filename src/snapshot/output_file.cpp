@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "libImage.h"
+#include "options.h"
 #include "png_file.h"
 
 static std::string lowerCase(std::string text)
@@ -53,7 +54,7 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
     int fd = mkstemp(&temporary[0]);
     FILE* fp = (fd >= 0) ? fdopen(fd, "wb") : nullptr;
     if (!fp) {
-        error = "cannot write '" + path + "': " + strerror(errno);
+        error = "cannot write " + quoted(path) + ": " + strerror(errno);
         if (fd >= 0) close(fd), unlink(temporary.c_str());
         return false;
     }
@@ -61,7 +62,7 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
     int saved = errno;
     written = (fclose(fp) == 0) && written;
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + strerror(written ? errno : (saved ? saved : EIO));
+        error = "cannot write " + quoted(path) + ": " + strerror(written ? errno : (saved ? saved : EIO));
         unlink(temporary.c_str());
         return false;
     }

@@ -26,6 +26,7 @@ class BadInput(unittest.TestCase):
     # path in a fresh folder, which must stay empty.
     CASES = [
         (["--bogus", "-o", "OUT.png"], 2, "unknown option '--bogus'"),
+        (["--keys", "c", "-o", "OUT\n.jpg"], 2, "OUT\\x0a.jpg': name it"),
         (["--window", "600", "-o", "OUT.png"], 2, "bad --window '600'"),
         (["--window", "0x400", "-o", "OUT.png"], 2, "bad --window"),
         (["--window", "-600x400", "-o", "OUT.png"], 2, "bad --window"),
