@@ -4,6 +4,9 @@
 #include <fstream>
 #include <limits>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "fixture.h"
 #include "libImage.h"
 
@@ -137,6 +140,64 @@ TEST_F(Images, MissingFileIsReportedEveryTimeAndLeavesTheBinding)
               "Unable to open input file\nUnable to open input file\n");
     EXPECT_EQ(CurrTex, bound);
     EXPECT_EQ(find_image(missing.c_str()), nullptr);
+}
+
+TEST_F(Images, HeaderCommentsAreRefusedAsNotSupported)
+{
+    const std::string comments = "bad PPM header (comments are not supported).";
+    const std::string numbers = "bad PPM header (width, height and maximum value must be numbers "
+                                "from 1, at most 16384 x 16384).";
+    struct Case {
+        const char* header;
+        const std::string& reason;
+    } cases[] = {
+        {"P6\n# written by an editor\n2 1\n255\n", comments},
+        {"P6 2 # width, then height\n1 255\n", comments},
+        {"P6\n2 1\n#\n255\n", comments},
+        {"P6#\n2 1 255\n", comments},
+        {"P6\n2 x1 255\n", numbers},
+        {"P6\n2 1\n", numbers},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string path = fileWith("comment" + std::to_string(n++) + ".ppm", std::string(c.header) + "xyzxyz");
+        EXPECT_EQ(printedBy([&] { myBindTexture(path.c_str()); }),
+                  "Unable to open file for texture '" + path + "': " + c.reason + "\n");
+        ASSERT_NE(CurrTex, nullptr);
+        EXPECT_EQ(CurrTex->data, nullptr) << c.header;
+    }
+}
+
+// A FIFO would block the open or the read; a directory holds no image.
+TEST_F(Images, NamesThatAreNoRegularFileAreNotOpenedAndALaterFileIsRead)
+{
+    struct Case {
+        const char* kind;
+        int (*make)(const char* path);
+        int (*remove)(const char* path);
+    } cases[] = {
+        {"fifo", [](const char* path) { return mkfifo(path, 0600); }, unlink},
+        {"directory", [](const char* path) { return mkdir(path, 0700); }, rmdir},
+    };
+    std::string bound = fileWith("bound.ppm", TwoByOne);
+    for (const Case& c : cases) {
+        std::string name = std::string("not-regular-") + c.kind + ".ppm";
+        std::string path = testing::TempDir() + name;
+        std::remove(path.c_str());   // left by an earlier run
+        ASSERT_EQ(c.make(path.c_str()), 0) << path;
+        printedBy([&] { myBindTexture(bound.c_str()); });
+        IMAGE* before = CurrTex;
+        EXPECT_EQ(printedBy([&] { myBindTexture(path.c_str()); }), "Unable to open input file\n") << c.kind;
+        EXPECT_EQ(CurrTex, before);
+        EXPECT_EQ(find_image(path.c_str()), nullptr);
+
+        ASSERT_EQ(c.remove(path.c_str()), 0);
+        fileWith(name, TwoByOne);
+        EXPECT_EQ(printedBy([&] { myBindTexture(path.c_str()); }), path + ": 2 x 1 image\n") << c.kind;
+        EXPECT_EQ(CurrTex, find_image(path.c_str()));
+        ASSERT_NE(CurrTex->data, nullptr);
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(Images, NamesTooLongForTheRecordAreNotOpened)

@@ -359,3 +359,28 @@ TEST_F(Raster, GridLargerThanTheDepthBufferIsDrawnUpToItsEdge)
     EXPECT_EQ(maxY, MAXPIX - 1);
     EXPECT_EQ(canvas::calls.size(), 100u);   // columns and rows 990 ... 999
 }
+
+// The edge functions are floats: once a product of two corner coordinates
+// leaves the float range, the constant term overflows and the weights are
+// not a number, so even a triangle that covers the whole grid draws nothing.
+TEST_F(Raster, CornersTooFarForTheFloatEdgeFunctionsDrawNothing)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const size_t wholeGrid = (size_t)(VirtWidth + 1) * (VirtHeight + 1);
+    struct Case {
+        Corner c[3];
+        size_t drawn;
+    } cases[] = {
+        {{{-1e4f, -1e4f}, {1e4f, -1e4f}, {0, 1e4f}}, wholeGrid},
+        {{{-1e19f, -1e19f}, {1e19f, -1e19f}, {0, 1e19f}}, wholeGrid},
+        {{{-3e19f, -3e19f}, {3e19f, -3e19f}, {0, 3e19f}}, 0},
+        {{{-10, -10}, {100, -10}, {0, inf}}, 0},
+        {{{-inf, -inf}, {inf, -inf}, {0, inf}}, 0},
+    };
+    for (const Case& k : cases) {
+        canvas::reset();
+        initZbuffer();
+        EXPECT_EQ(printedBy([&] { fill(k.c); }), "");
+        EXPECT_EQ(drawnPixels().size(), k.drawn) << k.c[0].x << " " << k.c[2].y;
+    }
+}

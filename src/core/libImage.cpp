@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 IMAGE* Image = nullptr;
 IMAGE* CurrTex = nullptr;
 int Win[2] = {0, 0};
@@ -59,14 +63,18 @@ IMAGE* newimage(const char* name)
 }
 
 // A decimal header number after optional white space. Values beyond
-// `limit` are kept at limit + 1 so that huge numbers never overflow.
+// `limit` are kept at limit + 1 so that huge numbers never overflow. Where
+// there is no number, the character found instead is left to be read.
 static bool readHeaderNumber(FILE* fp, long limit, long* value)
 {
     int c;
     do c = fgetc(fp); while (c != EOF && isspace(c));
     bool negative = (c == '-');
     if (c == '-' || c == '+') c = fgetc(fp);
-    if (c == EOF || !isdigit(c)) return false;
+    if (c == EOF || !isdigit(c)) {
+        if (c != EOF) ungetc(c, fp);
+        return false;
+    }
     long n = 0;
     for (; c != EOF && isdigit(c); c = fgetc(fp))
         n = std::min(n * 10 + (c - '0'), limit + 1);
@@ -75,16 +83,20 @@ static bool readHeaderNumber(FILE* fp, long limit, long* value)
     return true;
 }
 
-static bool readHeaderSize(FILE* fp, int* width, int* height)
+enum class Header { Read, Bad, Comment };
+
+// Comment lines, which many image editors write, are not recognised; they
+// are told apart from wrong numbers so that the message names them.
+static Header readHeaderSize(FILE* fp, int* width, int* height)
 {
     long w, h, maxval;
     if (!readHeaderNumber(fp, MaxImageSide, &w) || !readHeaderNumber(fp, MaxImageSide, &h) ||
         !readHeaderNumber(fp, 65535, &maxval))
-        return false;
-    if (w < 1 || w > MaxImageSide || h < 1 || h > MaxImageSide || maxval < 1) return false;
+        return fgetc(fp) == '#' ? Header::Comment : Header::Bad;
+    if (w < 1 || w > MaxImageSide || h < 1 || h > MaxImageSide || maxval < 1) return Header::Bad;
     *width = (int)w;
     *height = (int)h;
-    return true;
+    return Header::Read;
 }
 
 // Reads a binary PPM. Samples are taken as bytes whatever the maximum value
@@ -98,7 +110,13 @@ void readPPM(IMAGE* image, FILE* fp)
         return;
     }
     int width, height;
-    if (!readHeaderSize(fp, &width, &height)) {
+    Header header = readHeaderSize(fp, &width, &height);
+    if (header == Header::Comment) {
+        printf("Unable to open file for texture '%s': bad PPM header (comments are not supported).\n",
+               image->name);
+        return;
+    }
+    if (header == Header::Bad) {
         printf("Unable to open file for texture '%s': bad PPM header (width, height and "
                "maximum value must be numbers from 1, at most %d x %d).\n",
                image->name, MaxImageSide, MaxImageSide);
@@ -120,9 +138,27 @@ void readPPM(IMAGE* image, FILE* fp)
     fread(image->data, 1, bytes, fp);
 }
 
+// Opens `name` for reading if it is a regular file, else returns null. A
+// FIFO, a terminal or a socket could block in open() or in read() forever,
+// and a directory holds no image; O_NONBLOCK keeps the open itself from
+// waiting, and fstat on the opened file leaves no gap between check and use.
+static FILE* openRegularFile(const char* name)
+{
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    int flags = fcntl(fd, F_GETFL);
+    FILE* fp = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        fp = fdopen(fd, "rb");
+    if (!fp) close(fd);
+    return fp;
+}
+
 // A texture is read from disk once per process; later binds of the same
 // name find its record. A file that cannot be opened leaves no record, so
-// the next bind tries again.
+// the next bind tries again; so does a name that is not a regular file.
 void myBindTexture(const char* name)
 {
     IMAGE* found = find_image(name);
@@ -130,7 +166,7 @@ void myBindTexture(const char* name)
         CurrTex = found;
         return;
     }
-    FILE* fp = (strlen(name) < sizeof found->name) ? fopen(name, "rb") : nullptr;
+    FILE* fp = (strlen(name) < sizeof found->name) ? openRegularFile(name) : nullptr;
     if (!fp) {
         printf("Unable to open input file\n");
         return;

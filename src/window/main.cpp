@@ -1,8 +1,11 @@
 // Start-up: opens the window, registers the shell's callbacks and hands
-// control to GLUT's event loop. The process ends through the 'q' key.
+// control to GLUT's event loop. The process ends through the 'q' key, or
+// when its window is destroyed.
 #include <GL/glut.h>
 
+#include "destroyed_window.h"
 #include "shell.h"
+#include "standard_streams.h"
 
 // GLUT calls an idle callback whenever its event queue is empty, in a busy
 // loop; this one unregisters itself at once, so a waiting window costs no CPU.
@@ -18,10 +21,12 @@ static void mouseCallback(int button, int state, int x, int y)
 
 int main(int argc, char** argv)
 {
+    openClosedStandardStreams();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(RealWidth, RealHeight);
     glutCreateWindow("Assignment 2  Quorvane Jan 2006");
+    exitWhenWindowDestroyed();
     glutReshapeFunc(myReshape);
     glutDisplayFunc(displayCallback);
     glutKeyboardFunc(keyCallback);

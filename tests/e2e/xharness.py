@@ -52,14 +52,18 @@ def _exists(window):
 
 
 class Program:
-    """One running pixelpipe with its window at `corner` on the screen."""
+    """One running pixelpipe with its window at `corner` on the screen, its
+    standard input `stdin` (a subprocess argument), its standard output
+    closed if `stdout_closed`, else on the console with standard error."""
 
-    def __init__(self, binary, workdir, corner=(0, 0)):
+    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False):
         self.window = None
+        self.folder = workdir
+        command = [binary, "-geometry", "+%d+%d" % corner]
+        if stdout_closed:
+            command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-'] + command
         master, slave = pty.openpty()
-        self.process = subprocess.Popen(
-            [binary, "-geometry", "+%d+%d" % corner], cwd=workdir,
-            stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
+        self.process = subprocess.Popen(command, cwd=workdir, stdin=stdin, stdout=slave, stderr=slave)
         os.close(slave)
         self.console = Console(master)
         try:
@@ -174,6 +178,8 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.process.stdin:
+            self.process.stdin.close()
         self.console.wait_for_end(timeout)
         deadline = time.monotonic() + timeout
         while self.window and _exists(self.window) and time.monotonic() < deadline:
@@ -192,12 +198,13 @@ def workdir(build_dir, textures):
 
 
 @contextlib.contextmanager
-def running(binary, folder, size=START_SIZE):
+def running(binary, folder, size=START_SIZE, **streams):
     """pixelpipe started in `folder`, on a place of the screen big enough
-    for a window of `size`; ended on leaving."""
+    for a window of `size`, with Program's `streams` options; ended on
+    leaving."""
     width, height = max(size[0], START_SIZE[0]), max(size[1], START_SIZE[1])
     with xdisplay.window_place(width, height) as corner:
-        program = Program(binary, folder, corner)
+        program = Program(binary, folder, corner, **streams)
         try:
             yield program
         finally:
@@ -221,10 +228,11 @@ def main(*names, display=True):
 
 
 @contextlib.contextmanager
-def started(textures=False, size=START_SIZE):
+def started(textures=False, size=START_SIZE, **streams):
     """pixelpipe of the command line in a fresh working folder, its window
     drawn and still."""
-    with workdir(options.build_dir, textures) as folder, running(options.binary, folder, size) as program:
+    with workdir(options.build_dir, textures) as folder, \
+            running(options.binary, folder, size, **streams) as program:
         program.settle()
         yield program
 
