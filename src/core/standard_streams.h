@@ -3,7 +3,7 @@
 #define STANDARD_STREAMS_H
 
 // A standard stream closed at start-up would leave its number free for the
-// next file the program opens (the X connection, a picture being written),
+// next file the program opens (the window's X connection),
 // and console text would be written into it. Each closed one is opened on
 // /dev/null instead, so what cannot be shown is lost and nothing else.
 void openClosedStandardStreams();

@@ -12,7 +12,6 @@
 #include "framebuffer.h"
 #include "options.h"
 #include "output_file.h"
-#include "standard_streams.h"
 
 static const char* const Program = "pixelpipe-snapshot";
 
@@ -70,7 +69,6 @@ static RgbImage draw(const Options& options)
 
 int main(int argc, char** argv)
 {
-    openClosedStandardStreams();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(2, error);

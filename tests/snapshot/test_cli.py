@@ -123,16 +123,6 @@ class Pictures(unittest.TestCase):
             wanted = golden_cases.printed_lines("H<tg") + missing + golden_cases.printed_lines("c/")
             self.assertEqual(printed.splitlines(), wanted)
 
-    def test_closed_standard_output_leaves_the_picture_whole(self):
-        # The picture's file would otherwise take the free descriptor 1 and
-        # receive the transcript.
-        with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "p.ppm")
-            done = subprocess.run([os.path.abspath(options.snapshot), "--textures", folder, "--keys", "Hg",
-                                   "-o", path], stderr=subprocess.PIPE, preexec_fn=lambda: os.close(1), timeout=60)
-            self.assertEqual(done.returncode, 0, done.stderr)
-            self.assertEqual((pictures.read_ppm(path).width, pictures.read_ppm(path).height), (600, 400))
-
     def test_relative_output_is_written_where_the_program_was_started(self):
         with tempfile.TemporaryDirectory() as folder:
             done = run("--textures", options.build_dir, "--keys", "g", "-o", "here.png", cwd=folder)
