@@ -65,17 +65,6 @@ void handleWaitingEvents()
     if (!unshownFrames.empty()) showNextFrame();
 }
 
-// One browser frame: the next kept frame, or else what has been waiting.
-// The last frame of an animation thus stays on the page for at least one
-// browser frame before the next key changes it.
-void browserFrame()
-{
-    if (!unshownFrames.empty())
-        showNextFrame();
-    else if (!waitingEvents.empty())
-        handleWaitingEvents();
-}
-
 void arrive(PageEvent event)
 {
     waitingEvents.push_back(event);
@@ -92,7 +81,36 @@ bool parseSize(const char* text, int* width, int* height)
 
 }  // namespace
 
+// The page calls these. An exit ('q', or a bad size) comes back to it as an
+// exception, which ends its calls.
 extern "C" {
+
+// Start-up at the window size given as "WIDTHxHEIGHT", or 600 x 400 if empty.
+EMSCRIPTEN_KEEPALIVE void pageStart(const char* size)
+{
+    int width = RealWidth, height = RealHeight;
+    if (*size != '\0' && !parseSize(size, &width, &height)) {
+        fprintf(stderr, "window size '%s' is not WIDTHxHEIGHT with sides 1 ... %d\n", size, MaxSide);
+        exit(1);
+    }
+    screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
+        unshownFrames.push_back(framebuffer.shown());
+    };
+    startFramebufferScreen(width, height);
+    if (!unshownFrames.empty()) showNextFrame();
+}
+
+// One browser frame: the next kept frame, or else what has been waiting.
+// The last frame of an animation thus stays on the page for at least one
+// browser frame before the next key changes it.
+EMSCRIPTEN_KEEPALIVE void pageFrame()
+{
+    if (!unshownFrames.empty())
+        showNextFrame();
+    else if (!waitingEvents.empty())
+        handleWaitingEvents();
+}
+
 
 EMSCRIPTEN_KEEPALIVE void pageKey(int key)
 {
@@ -115,21 +133,4 @@ EMSCRIPTEN_KEEPALIVE int pageBusy()
     return (int)(unshownFrames.size() + waitingEvents.size());
 }
 
-}
-
-// The page passes the window size as the one argument, "600x400" if absent.
-int main(int argc, char** argv)
-{
-    int width = RealWidth, height = RealHeight;
-    if (argc > 1 && !parseSize(argv[1], &width, &height)) {
-        fprintf(stderr, "window size '%s' is not WIDTHxHEIGHT with sides 1 ... %d\n", argv[1], MaxSide);
-        return 1;
-    }
-    screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
-        unshownFrames.push_back(framebuffer.shown());
-    };
-    startFramebufferScreen(width, height);
-    if (!unshownFrames.empty()) showNextFrame();
-    emscripten_set_main_loop(browserFrame, 0, 1);
-    return 0;
 }

@@ -28,18 +28,28 @@ window.pixelpipePage = {
   },
 };
 
-// Calls into the program; its exit ('q') ends it.
+function programEnded() {
+  running = false;
+  statusText.textContent = "The program has ended; reload the page to start it again.";
+}
+
+// Calls into the program. Its exit ('q') comes back as an exception.
 function call(entry, ...args) {
   if (!running) return;
   try {
     entry(...args);
   } catch (e) {
-    if (running) throw e;
+    if (!(e && e.name === "ExitStatus")) throw e;
+    programEnded();
   }
 }
 
+function browserFrame() {
+  call(Module._pageFrame);
+  if (running) requestAnimationFrame(browserFrame);
+}
+
 var Module = {
-  arguments: params.has("size") ? [params.get("size")] : [],
   print: (text) => appendLine(printInto, text),
   printErr: (text) => appendLine(printInto, text),
   onRuntimeInitialized() {
@@ -53,10 +63,8 @@ var Module = {
     printInto = consolePane;
     running = true;
     statusText.textContent = "";
-  },
-  onExit(code) {
-    running = false;
-    statusText.textContent = "The program has ended (exit status " + code + "); reload the page to start it again.";
+    call(() => Module.ccall("pageStart", null, ["string"], [params.get("size") || ""]));
+    if (running) requestAnimationFrame(browserFrame);
   },
 };
 
