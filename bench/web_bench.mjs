@@ -35,8 +35,8 @@ async function stillScene(screen) {
 }
 
 // The display callback that draws all frames, then the frames' playback.
-async function animation(screen, key) {
-  await screen.press("/");
+async function animation(screen, key, keysBefore) {
+  await screen.press(keysBefore);
   return screen.page.evaluate(async (key) => {
     const shown = [];
     const show = pixelpipePage.show;
@@ -71,12 +71,14 @@ try {
   console.log(`still scene (c, d, e) at pixel size 1, 600 x 400:`);
   console.log(`  key handled, picture on the canvas: median ${ms(percentile(still.handled, 0.5))}, 95% ${ms(percentile(still.handled, 0.95))}`);
   console.log(`  to the next browser frame:          median ${ms(percentile(still.painted, 0.5))}, 95% ${ms(percentile(still.painted, 0.95))}`);
-  for (const key of "fgh") {
-    screen = await session.open();
-    const run = await animation(screen, key);
-    await screen.close();
-    console.log(`animation ${key} at pixel size 1: display callback (all ${run.frames} frames drawn) ${ms(run.callback)}, ` +
-      `then shown at ${run.fps.toFixed(1)} frames per second`);
+  for (const [keysBefore, size] of [["/", 1], ["", 20]]) {
+    for (const key of "fgh") {
+      screen = await session.open();
+      const run = await animation(screen, key, keysBefore);
+      await screen.close();
+      console.log(`animation ${key} at pixel size ${size}: display callback (all ${run.frames} frames drawn) ` +
+        `${ms(run.callback)}, then shown at ${run.fps.toFixed(1)} frames per second`);
+    }
   }
   let total = 0, totalGzip = 0;
   for (const file of downloadSizes()) {
