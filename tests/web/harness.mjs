@@ -175,9 +175,10 @@ export function differences(canvas, centres, golden, gridWidth) {
   return found;
 }
 
-// Whether `wanted` occurs in `lines` in order, maybe with others between.
-export function inOrder(wanted, lines) {
+// Whether `wanted` occurs in `lines` in order, maybe with others between;
+// `matches` compares a line with a wanted one.
+export function inOrder(wanted, lines, matches = (line, want) => line === want) {
   let i = 0;
-  for (const line of lines) if (i < wanted.length && line === wanted[i]) i++;
+  for (const line of lines) if (i < wanted.length && matches(line, wanted[i])) i++;
   return i === wanted.length;
 }

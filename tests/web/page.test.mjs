@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, webDir, startSession } from "./harness.mjs";
+import { goldenTable, inOrder, webDir, startSession } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
@@ -96,12 +96,17 @@ describe("animations", () => {
     let during, final;
     await opened({}, async (screen) => {
       await screen.press("h", { settle: false });
-      await screen.press(burst, { settle: false });
+      await screen.press(burst.slice(0, 2), { settle: false });
+      await screen.click(0, 0);   // at pixel size 19 once '<' is handled
+      await screen.press(burst.slice(2), { settle: false });
       during = { lines: await screen.lines(), busy: await screen.page.evaluate(() => Module._pageBusy()) };
       await screen.settle();
-      assert.deepEqual(await screen.lines(),
-        ["scenario 'h'", sizeLine("brick.ppm"), "scenario 'a'", "pixel size now 19", ...HelpLines,
-          "scenario 'g'", sizeLine("clocktower.ppm")]);
+      const lines = await screen.lines();
+      const click = lines.findIndex((line) => line.startsWith("pixel ("));
+      assert.ok(lines[click].startsWith("pixel (0, 21)"), lines[click]);
+      assert.deepEqual(lines.slice(0, click),
+        ["scenario 'h'", sizeLine("brick.ppm"), "scenario 'a'", "pixel size now 19"]);
+      assert.deepEqual(lines.slice(-HelpLines.length - 2), [...HelpLines, "scenario 'g'", sizeLine("clocktower.ppm")]);
       final = await screen.canvas();
     });
     assert.ok(during.busy > 0, "the animation was over before the keys were typed");
@@ -125,12 +130,12 @@ describe("clicks", () => {
       await screen.click(600, 399);
       await screen.settle();
       const lines = await screen.lines();
+      // A click's first line names the pixel; more may follow it.
       const starts = ["pixel (0, 20)", "pixel (30, 0)", "pixel size now 19", "pixel (31, 21)",
         "click at (-3, 10) is off the grid", "click at (600, 399) is off the grid"];
-      for (const start of starts) {
-        assert.ok(lines.some((line) => line.startsWith(start)), `no line ${JSON.stringify(start)} in ${JSON.stringify(lines)}`);
-      }
-      assert.deepEqual(lines.filter((line) => starts.some((s) => line.startsWith(s))).map((l) => starts.find((s) => l.startsWith(s))), starts);
+      assert.ok(inOrder(starts, lines, (line, start) => line.startsWith(start)),
+        `console ${JSON.stringify(lines)} lacks, in order, ${JSON.stringify(starts)}`);
+      assert.equal(lines.at(-1), starts.at(-1));
     });
   });
 });
