@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <string>
 #include <vector>
 
 #include "framebuffer.h"
@@ -110,7 +109,6 @@ EMSCRIPTEN_KEEPALIVE void pageFrame()
     else if (!waitingEvents.empty())
         handleWaitingEvents();
 }
-
 
 EMSCRIPTEN_KEEPALIVE void pageKey(int key)
 {
