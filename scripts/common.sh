@@ -3,6 +3,23 @@
 
 BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
 TEST_PACKAGES="xvfb xauth xdotool x11-apps python3 clang libclang-rt-dev"
+# The web page and its browser tests. npm comes with some builds of nodejs
+# and is a package of its own in Debian's.
+WEB_PACKAGES="emscripten nodejs"
+WEB_TEST_PACKAGES="chromium python3"
+
+ensure_web_packages() {
+    ensure_packages $WEB_PACKAGES "$@"
+    command -v npm >/dev/null || ensure_packages npm
+}
+
+# Builds the web page into build-web/web with Debian's emscripten, offline.
+# Its optimiser needs the acorn module of Debian's node modules.
+build_web() {
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$ROOT/build-web" -j "$(nproc)"
+}
 
 # Installs the given Debian packages that are missing: with apt-get as root,
 # otherwise prints the command to run and stops.

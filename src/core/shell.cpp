@@ -118,7 +118,7 @@ static void setPixelSize(int size)
     myReshape(RealWidth, RealHeight);
 }
 
-static void printHelp()
+void printHelp()
 {
     printf("Keybindings:\n");
     printf("a-h  displays the given scenario\n");

@@ -27,6 +27,9 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 // pixel there, or says the click is off the grid.
 void clickCallback(int windowX, int windowY);
 
+// The key table, as the 'H' key prints it.
+void printHelp();
+
 void init();
 void myReshape(int w, int h);
 void displayCallback();

@@ -1,0 +1,102 @@
+// The page around the program: puts its frames on the canvas, its output in
+// the console pane and its key table beside the screen, and passes keys and
+// left clicks to it. Page parameters: size=WIDTHxHEIGHT (the window size),
+// textures=no (start without the packed texture files).
+"use strict";
+
+const params = new URLSearchParams(location.search);
+const canvas = document.getElementById("screen");
+const context = canvas.getContext("2d");
+const consolePane = document.getElementById("console");
+const statusText = document.getElementById("status");
+let printInto = consolePane;
+let running = false;
+
+function appendLine(pane, text) {
+  pane.append(text + "\n");
+  pane.scrollTop = pane.scrollHeight;
+}
+
+window.pixelpipePage = {
+  show(pixels, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const clamped = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    context.putImageData(new ImageData(clamped, width, height), 0, 0);
+  },
+};
+
+function programEnded() {
+  running = false;
+  statusText.textContent = "The program has ended; reload the page to start it again.";
+}
+
+// Calls into the program. Its exit ('q') comes back as an exception.
+function call(entry, ...args) {
+  if (!running) return;
+  try {
+    entry(...args);
+  } catch (e) {
+    if (!(e && e.name === "ExitStatus")) throw e;
+    programEnded();
+  }
+}
+
+function browserFrame() {
+  call(Module._pageFrame);
+  if (running) requestAnimationFrame(browserFrame);
+}
+
+var Module = {
+  print: (text) => appendLine(printInto, text),
+  printErr: (text) => appendLine(printInto, text),
+  onRuntimeInitialized() {
+    if (params.get("textures") === "no") {
+      for (const name of Module.FS.readdir("/")) {
+        if (name.endsWith(".ppm")) Module.FS.unlink("/" + name);
+      }
+    }
+    printInto = document.getElementById("help");
+    Module._pageHelp();
+    printInto = consolePane;
+    running = true;
+    statusText.textContent = "";
+    call(() => Module.ccall("pageStart", null, ["string"], [params.get("size") || ""]));
+    if (running) requestAnimationFrame(browserFrame);
+  },
+};
+
+// The keys the window passes on as characters; others (arrows, function
+// keys, shortcuts) are the browser's.
+const NamedKeys = { Enter: 13, Tab: 9, Backspace: 8, Escape: 27, Delete: 127 };
+
+function keyCode(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey) return null;
+  if (event.key.length === 1) {
+    const code = event.key.codePointAt(0);
+    return code < 256 ? code : null;
+  }
+  return NamedKeys[event.key] ?? null;
+}
+
+window.addEventListener("keydown", (event) => {
+  const code = keyCode(event);
+  if (code === null || !running) return;
+  if (event.key !== "Tab") event.preventDefault();
+  call(Module._pageKey, code);
+});
+
+// Clicks on the frame around the canvas fall off the grid, as they would
+// beside the window's picture.
+document.getElementById("frame").addEventListener("mousedown", (event) => {
+  if (event.button !== 0) return;
+  const box = canvas.getBoundingClientRect();
+  const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
+  const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+  canvas.focus();
+  call(Module._pageClick, x, y);
+});
+
+canvas.focus();

@@ -1,0 +1,43 @@
+// Every row of the golden table on the web page: the keys typed into the
+// page leave the window's picture on the canvas at every virtual pixel
+// centre, and the console pane shows the lines the window prints.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { differences, goldenTable, inOrder, startSession } from "./harness.mjs";
+
+const table = goldenTable();
+// What drawing prints besides the keys' own lines.
+const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
+let session;
+
+before(async () => {
+  session = await startSession();
+});
+after(() => session.close());
+
+for (const row of table.cases) {
+  test(`${row.name}: ${row.width} x ${row.height}, keys ${JSON.stringify(row.keys)}`, async () => {
+    const screen = await session.open({ size: [row.width, row.height], textures: row.textures });
+    try {
+      await screen.press(row.keys);
+      const canvas = await screen.canvas();
+      assert.deepEqual([canvas.width, canvas.height], [row.width, row.height]);
+      const found = row.goldens.map((golden) => ({
+        path: golden.path,
+        differing: differences(canvas, row.centres, golden.pixels, row.grid[0]),
+      }));
+      const best = found.reduce((a, b) => (b.differing.length < a.differing.length ? b : a));
+      assert.equal(best.differing.length, 0,
+        `${best.differing.length} virtual pixels differ from ${best.path}, first: ` +
+        best.differing.slice(0, 5).map((d) => `(${d.x}, ${row.grid[1] - 1 - d.yFromTop}) want ${d.want} got ${d.got}`).join("; "));
+
+      const lines = await screen.lines();
+      assert.ok(inOrder(row.printed, lines), `console ${JSON.stringify(lines)} lacks ${JSON.stringify(row.printed)}`);
+      const others = lines.filter((line) => !row.printed.includes(line));
+      assert.deepEqual(others.filter((line) => !drawingLine.test(line)), []);
+      assert.deepEqual(screen.errors, []);
+    } finally {
+      await screen.close();
+    }
+  });
+}

@@ -1,0 +1,184 @@
+// Drives the web page in a real browser: serves the built page on
+// 127.0.0.1, starts headless Chromium through playwright-core, opens the
+// page, types keys and clicks, and reads back the canvas and the panes.
+//
+// Settings: PIXELPIPE_WEB_DIR (the built page, default build-web/web) and
+// CHROMIUM (the browser, default `chromium` on PATH, else /usr/bin/chromium).
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "..", "..");
+export const webDir = path.resolve(process.env.PIXELPIPE_WEB_DIR || path.join(root, "build-web", "web"));
+
+const Types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".mjs": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// A static server for `dir` on a free port of 127.0.0.1.
+export async function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(dir, path.normalize(name === "/" ? "/index.html" : name));
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": Types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim() || "/usr/bin/chromium";
+  } catch {
+    return "/usr/bin/chromium";
+  }
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// The server and browser shared by one test file; `after` ends both.
+export async function startSession() {
+  if (!fs.existsSync(path.join(webDir, "pixelpipe.wasm"))) {
+    throw new Error(`no built page in ${webDir}: build build-web first (scripts/web builds it)`);
+  }
+  const server = await serve(webDir);
+  const browser = await launchBrowser();
+  return {
+    server,
+    browser,
+    open: (options) => openPage(browser, server.url, options),
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+// Opens the page with options { size: [w, h], textures: false, query } and
+// waits for its first picture.
+export async function openPage(browser, baseUrl, options = {}) {
+  const params = new URLSearchParams(options.query || {});
+  if (options.size) params.set("size", options.size.join("x"));
+  if (options.textures === false) params.set("textures", "no");
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(`${baseUrl}index.html?${params}`);
+  const screen = new Screen(page, errors);
+  if (options.waitForStart !== false) await screen.settle();
+  await page.locator("#screen").focus();
+  return screen;
+}
+
+export class Screen {
+  constructor(page, errors) {
+    this.page = page;
+    this.errors = errors;   // uncaught exceptions in the page
+  }
+
+  // Until the program runs and every frame and event it was given is done.
+  async settle() {
+    await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._pageBusy() === 0,
+      null, { polling: "raf", timeout: 20000 });
+  }
+
+  // Types `keys` one by one as real key presses, then waits for the frames.
+  async press(keys, { settle = true } = {}) {
+    for (const key of keys) await this.page.keyboard.press(keyName(key));
+    if (settle) await this.settle();
+  }
+
+  async click(x, y) {
+    const box = await this.page.locator("#screen").boundingBox();
+    await this.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+  }
+
+  // The canvas as { width, height, rgba }.
+  async canvas() {
+    const { width, height, base64 } = await this.page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      let binary = "";
+      for (let i = 0; i < data.length; i += 8192) binary += String.fromCharCode(...data.subarray(i, i + 8192));
+      return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
+    });
+    return { width, height, rgba: Buffer.from(base64, "base64") };
+  }
+
+  async lines(pane = "#console") {
+    const text = await this.page.locator(pane).textContent();
+    return text.split("\n").filter((line, i, all) => i < all.length - 1 || line !== "");
+  }
+
+  async status() {
+    return this.page.locator("#status").textContent();
+  }
+
+  close() {
+    return this.page.close();
+  }
+}
+
+// Playwright's name for the key that types `character`.
+function keyName(character) {
+  return { " ": "Space", "\n": "Enter", "\t": "Tab", "\b": "Backspace", "\x1b": "Escape" }[character] || character;
+}
+
+// Canvas pixel (x, y from the top) as [r, g, b].
+export function pixelAt(canvas, x, y) {
+  const i = (y * canvas.width + x) * 4;
+  return [canvas.rgba[i], canvas.rgba[i + 1], canvas.rgba[i + 2]];
+}
+
+// The golden table (see golden_table.py).
+export function goldenTable() {
+  const json = execFileSync("python3", [path.join(here, "golden_table.py")], { encoding: "utf8", maxBuffer: 1 << 26 });
+  return JSON.parse(json);
+}
+
+export const Tolerance = 2;   // per channel, as the window tests allow
+
+// Virtual pixels whose centre on the canvas differs from `golden` (a hex
+// string of grid colours, top row first): [{x, yFromTop, want, got}].
+export function differences(canvas, centres, golden, gridWidth) {
+  const found = [];
+  for (const [x, y, index] of centres) {
+    const want = [0, 1, 2].map((c) => parseInt(golden.substr((index * 3 + c) * 2, 2), 16));
+    const got = pixelAt(canvas, x, y);
+    if (want.some((w, c) => Math.abs(w - got[c]) > Tolerance)) {
+      found.push({ x: index % gridWidth, yFromTop: Math.floor(index / gridWidth), want, got });
+    }
+  }
+  return found;
+}
+
+// Whether `wanted` occurs in `lines` in order, maybe with others between;
+// `matches` compares a line with a wanted one.
+export function inOrder(wanted, lines, matches = (line, want) => line === want) {
+  let i = 0;
+  for (const line of lines) if (i < wanted.length && matches(line, wanted[i])) i++;
+  return i === wanted.length;
+}

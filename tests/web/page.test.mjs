@@ -1,0 +1,196 @@
+// The web page as a student uses it: the key table beside the screen,
+// animations shown frame by frame, keys typed during an animation handled
+// after it, clicks on virtual pixels, and input that means nothing.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { goldenTable, inOrder, webDir, startSession } from "./harness.mjs";
+
+const { help: HelpLines, frames: AnimationFrames } = goldenTable();
+const Unable = "Unable to open input file";
+let session;
+
+before(async () => {
+  session = await startSession();
+});
+after(() => session.close());
+
+async function opened(options, body) {
+  const screen = await session.open(options);
+  try {
+    await body(screen);
+    assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
+  } finally {
+    await screen.close();
+  }
+}
+
+// The size line the program prints when it first reads a packed texture.
+function sizeLine(name) {
+  const header = fs.readFileSync(path.join(webDir, "..", name)).subarray(0, 32).toString("latin1");
+  const [, width, height] = header.match(/^P6\s+(\d+)\s+(\d+)/);
+  return `${name}: ${width} x ${height} image`;
+}
+
+// Checksums of each distinct picture the canvas shows, one look per browser
+// frame, until the program has shown everything it was asked for.
+function watchCanvas(screen) {
+  return screen.page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById("screen");
+    const context = canvas.getContext("2d");
+    const seen = [];
+    function look() {
+      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let sum = 0;
+      for (let i = 0; i < data.length; i += 4) sum = (sum * 31 + data[i] * 7 + data[i + 1] * 3 + data[i + 2]) | 0;
+      if (seen[seen.length - 1] !== sum) seen.push(sum);
+      if (Module._pageBusy() === 0) resolve(seen);
+      else requestAnimationFrame(look);
+    }
+    look();
+  }));
+}
+
+describe("the page", () => {
+  test("shows the key table as H prints it, an empty console and the start-up grid", async () => {
+    await opened({}, async (screen) => {
+      assert.deepEqual(await screen.lines("#help"), HelpLines);
+      assert.deepEqual(await screen.lines(), []);
+      const canvas = await screen.canvas();
+      assert.deepEqual([canvas.width, canvas.height], [600, 400]);
+      assert.ok(await screen.page.evaluate(() => document.activeElement.id === "screen"));
+      await screen.press("H");
+      assert.deepEqual(await screen.lines(), HelpLines);
+    });
+  });
+
+  test("q ends the program, also during an animation; later keys do nothing", async () => {
+    for (const keys of ["q", "hq"]) {
+      await opened({}, async (screen) => {
+        await screen.press(keys, { settle: false });
+        await screen.page.waitForFunction(() => document.getElementById("status").textContent.includes("ended"));
+        const lines = await screen.lines();
+        await screen.press("aH", { settle: false });
+        await screen.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+        assert.deepEqual(await screen.lines(), lines);
+        assert.deepEqual(lines, keys === "q" ? [] : ["scenario 'h'", sizeLine("brick.ppm")]);
+      });
+    }
+  });
+});
+
+describe("animations", () => {
+  test("show their frames one by one, the last one last", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("f", { settle: false });
+      const seen = await watchCanvas(screen);
+      assert.ok(seen.length >= 10, `the canvas showed only ${seen.length} different pictures`);
+      const onceMore = await watchCanvas(screen);
+      assert.deepEqual(onceMore, [seen[seen.length - 1]]);
+    });
+  });
+
+  test("keys typed during an animation wait until its last frame, then are handled in order", async () => {
+    const burst = "a<z1Hg";
+    let during, final;
+    await opened({}, async (screen) => {
+      await screen.press("h", { settle: false });
+      await screen.press(burst.slice(0, 2), { settle: false });
+      await screen.click(0, 0);   // at pixel size 19 once '<' is handled
+      await screen.press(burst.slice(2), { settle: false });
+      during = { lines: await screen.lines(), busy: await screen.page.evaluate(() => Module._pageBusy()) };
+      await screen.settle();
+      const lines = await screen.lines();
+      const click = lines.findIndex((line) => line.startsWith("pixel ("));
+      assert.ok(lines[click].startsWith("pixel (0, 21)"), lines[click]);
+      assert.deepEqual(lines.slice(0, click),
+        ["scenario 'h'", sizeLine("brick.ppm"), "scenario 'a'", "pixel size now 19"]);
+      assert.deepEqual(lines.slice(-HelpLines.length - 2), [...HelpLines, "scenario 'g'", sizeLine("clocktower.ppm")]);
+      final = await screen.canvas();
+    });
+    assert.ok(during.busy > 0, "the animation was over before the keys were typed");
+    assert.deepEqual(during.lines, ["scenario 'h'", sizeLine("brick.ppm")]);
+    // The same keys typed one at a time leave the same picture.
+    await opened({}, async (screen) => {
+      await screen.press("h" + burst);
+      assert.ok((await screen.canvas()).rgba.equals(final.rgba), "the picture differs from typing the keys slowly");
+    });
+  });
+});
+
+describe("clicks", () => {
+  test("name the virtual pixel under them, or say they are off the grid", async () => {
+    await opened({}, async (screen) => {
+      await screen.click(0, 0);
+      await screen.click(599, 399);
+      await screen.press("<");
+      await screen.click(599, 0);
+      await screen.click(-3, 10);
+      await screen.click(600, 399);
+      await screen.settle();
+      const lines = await screen.lines();
+      // A click's first line names the pixel; more may follow it.
+      const starts = ["pixel (0, 20)", "pixel (30, 0)", "pixel size now 19", "pixel (31, 21)",
+        "click at (-3, 10) is off the grid", "click at (600, 399) is off the grid"];
+      assert.ok(inOrder(starts, lines, (line, start) => line.startsWith(start)),
+        `console ${JSON.stringify(lines)} lacks, in order, ${JSON.stringify(starts)}`);
+      assert.equal(lines.at(-1), starts.at(-1));
+    });
+  });
+});
+
+describe("input that means nothing", () => {
+  test("keys without a command print nothing and leave the picture", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("c");
+      const before = await screen.canvas();
+      await screen.press("zZ19 ,;[\n\t\x1bQ");
+      await screen.page.keyboard.press("ArrowLeft");
+      await screen.page.keyboard.press("F2");
+      await screen.settle();
+      assert.deepEqual(await screen.lines(), ["scenario 'c'"]);
+      assert.ok((await screen.canvas()).rgba.equals(before.rgba));
+    });
+  });
+
+  test("pixel size stops at 1 and 40 without a message", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("/<");
+      await screen.press(">".repeat(45));
+      const lines = await screen.lines();
+      assert.deepEqual(lines, ["pixel size now 1", ...Array.from({ length: 39 }, (_, i) => `pixel size now ${i + 2}`)]);
+    });
+  });
+
+  test("textures missing from the bundle are reported once a frame; the page carries on", async () => {
+    await opened({ textures: false }, async (screen) => {
+      await screen.press("g");
+      await screen.press("h");
+      await screen.press("a");
+      const unable = Array(AnimationFrames).fill(Unable);
+      assert.deepEqual(await screen.lines(), ["scenario 'g'", ...unable, "scenario 'h'", ...unable, "scenario 'a'"]);
+    });
+  });
+
+  test("a packed texture is read once, however often its scene is drawn", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("g");
+      await screen.press("g");
+      await screen.press("h");
+      await screen.press(".");
+      await screen.press("g");
+      assert.deepEqual(await screen.lines(), ["scenario 'g'", sizeLine("clocktower.ppm"), "scenario 'g'",
+        "scenario 'h'", sizeLine("brick.ppm"), "scenario 'g'"]);
+    });
+  });
+
+  test("a window size that is not WIDTHxHEIGHT is named and the program ends", async () => {
+    for (const size of ["abc", "600x0", "600x400x2", "99999x400", "-5x400"]) {
+      await opened({ query: { size }, waitForStart: false }, async (screen) => {
+        await screen.page.waitForFunction(() => document.getElementById("status").textContent.includes("ended"));
+        assert.deepEqual(await screen.lines(), [`window size '${size}' is not WIDTHxHEIGHT with sides 1 ... 1280`]);
+      });
+    }
+  });
+});
