@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history.h"
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
@@ -201,6 +202,45 @@ void drawRun(const Triangle& tri, int x0, int count, int y)
     }
 }
 
+// The inspected pixel (x, y) of the triangle's box, computed as drawRun
+// computes it, by a run that starts there, and tested as drawPassing tests it.
+void recordPixel(const Triangle& tri, const VLIST& list, int x, int y)
+{
+    RunValues run;
+    weigh(tri, x, y, run);
+    blend(tri.z, run, run.depth);
+    shade(tri, run);
+
+    PixelEvent event;
+    event.type = TRIANGLES;
+    for (int i = 0; i < 3; i++) {
+        const float corner[4] = {list.vt[i][0], list.vt[i][1], list.vz[i], list.vw[i]};
+        std::copy(corner, corner + 4, event.corners[i]);
+    }
+    event.weights[0] = run.alpha[0];
+    event.weights[1] = run.beta[0];
+    event.weights[2] = run.gamma[0];
+    event.depth = run.depth[0];
+    event.bufferDepth = Zbuf[x][y];
+    event.verdict = !run.inside[0]                   ? Verdict::Outside
+                    : run.depth[0] < event.bufferDepth ? Verdict::Drawn
+                                                       : Verdict::Hidden;
+    float* colour = event.colour;
+    if (tri.tex) {
+        event.textured = true;
+        event.perspective = tri.perspective;
+        event.texCoord[0] = run.attr[0][0];
+        event.texCoord[1] = run.attr[1][0];
+        event.hasTexels = tri.tex->data != nullptr;
+        event.clamp = tri.tex->clamp != 0;
+        if (event.hasTexels) texelPosition(tri.tex, event.texCoord[0], event.texCoord[1], event.texel[0], event.texel[1]);
+        getTexel(tri.tex, event.texCoord[0], event.texCoord[1], colour[0], colour[1], colour[2]);
+    } else {
+        for (int c = 0; c < 3; c++) colour[c] = run.attr[c][0];
+    }
+    recordEvent(event);
+}
+
 Edge edge(float x0, float y0, float x1, float y1, float x2, float y2)
 {
     Edge e;
@@ -226,6 +266,7 @@ void VLIST::render_triangle()
         corners(texst, 0), corners(texst, 1),
         {vw[0], vw[1], vw[2]}, CurrTex, PCTexMap};
 
+    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(tri, *this, Probe.x, Probe.y);
     for (int y = y_min; y <= y_max; y++)
         for (int x0 = x_min; x0 <= x_max; x0 += Run)
             drawRun(tri, x0, std::min(Run, x_max - x0 + 1), y);
