@@ -96,6 +96,20 @@ class ClickHistory(unittest.TestCase):
             self.assertIn("block 2, point at (15, 10): drawn, no depth test",
                           self.click_pixel(program, (30, 20), (15, 10)))
 
+    def test_a_click_beyond_the_window_is_off_the_grid(self):
+        # A press sent to the window with the pointer past its right edge, as
+        # a window receives one while the pointer is grabbed.
+        with started() as program:
+            before = program.settle()
+            xdisplay.run(["xdotool", "mousemove", "--window", program.window, "650", "10"])
+            xdisplay.run(["xdotool", "click", "--window", program.window, "1"])
+            line = program.console.next_line()
+            self.assertRegex(line or "", r"^click at \((\d+), 10\) is off the grid$")
+            self.assertGreaterEqual(int(re.match(r"click at \((\d+)", line).group(1)), 600)
+            program.key("t")
+            expect_lines(self, program, ["perspective correct texture mapping ON"])
+            self.assertEqual(program.settle(), before)
+
     def test_missing_textures_are_not_reported_again(self):
         with started() as program:
             program.key("h")
