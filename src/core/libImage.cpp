@@ -170,12 +170,19 @@ static int texelIndex(int size, float coord)
     return std::max(0, std::min(index, size - 1));
 }
 
-void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
+// Inlined into getTexel, which runs for every textured pixel.
+static inline __attribute__((always_inline)) void texelAt(const IMAGE* i, float u, float v, int& column,
+                                                          int& row)
 {
     u = i->clamp ? clampCoord(u) : wrapCoord(u);
     v = i->clamp ? clampCoord(v) : wrapCoord(v);
     column = texelIndex(i->xsize, u);
     row = texelIndex(i->ysize, v);
+}
+
+void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
+{
+    texelAt(i, u, v, column, row);
 }
 
 void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
@@ -187,7 +194,7 @@ void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
         return;
     }
     int x, y;
-    texelPosition(i, u, v, x, y);
+    texelAt(i, u, v, x, y);
     const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
     r = ByteToUnit.of[p[0]];
     g = ByteToUnit.of[p[1]];

@@ -70,6 +70,11 @@ namespace {
 
 const int Run = 8;   // pixels of a row computed together
 
+// The run helpers are called by the run loop and by the probe's recomputation
+// of one pixel; inlined into the loop, they become its vector code, as they
+// do when the loop is their only caller.
+#define RUN_HELPER inline __attribute__((always_inline))
+
 // One vertex attribute (s, t, r, ...) at the three corners.
 struct Corners {
     float at0, at1, at2;
@@ -120,7 +125,7 @@ struct RunValues {
 
 // Weights of pixels x0 ... x0 + Run - 1 of row y; returns whether any is
 // inside. Pixels past the end of the box are weighed too but never drawn.
-bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
+RUN_HELPER bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
 {
     int any = 0;
     for (int i = 0; i < Run; i++) {
@@ -134,12 +139,12 @@ bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
     return any;
 }
 
-void blend(const Corners& at, const RunValues& run, float* out)
+RUN_HELPER void blend(const Corners& at, const RunValues& run, float* out)
 {
     for (int i = 0; i < Run; i++) out[i] = at.blend(run.alpha[i], run.beta[i], run.gamma[i]);
 }
 
-void blendPerspective(const Triangle& tri, RunValues& run)
+RUN_HELPER void blendPerspective(const Triangle& tri, RunValues& run)
 {
     const float* w = tri.w;
     for (int i = 0; i < Run; i++) {
@@ -151,7 +156,7 @@ void blendPerspective(const Triangle& tri, RunValues& run)
 }
 
 // Colours or texture coordinates of the whole run.
-void shade(const Triangle& tri, RunValues& run)
+RUN_HELPER void shade(const Triangle& tri, RunValues& run)
 {
     if (!tri.tex) {
         blend(tri.red, run, run.attr[0]);
@@ -204,7 +209,9 @@ void drawRun(const Triangle& tri, int x0, int count, int y)
 
 // The inspected pixel (x, y) of the triangle's box, computed as drawRun
 // computes it, by a run that starts there, and tested as drawPassing tests it.
-void recordPixel(const Triangle& tri, const VLIST& list, int x, int y)
+// Kept apart from the drawing code, which runs whether or not a pixel is
+// inspected.
+__attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIST& list, int x, int y)
 {
     RunValues run;
     weigh(tri, x, y, run);
