@@ -34,9 +34,9 @@ std::string colourText(const float* c)
                   byteOf(c[2]));
 }
 
-std::string depthText(float depth)
+std::string depthText(float depth, int digits = 4)
 {
-    return depth == ClearDepth ? "empty" : format("%.4g", depth);
+    return depth == ClearDepth ? "empty" : format("%.*g", digits, depth);
 }
 
 const char* verdictText(Verdict verdict)
@@ -69,12 +69,17 @@ std::string textureText(const PixelEvent& e)
                          e.texel[1]);
 }
 
+// Depths that differ only beyond four digits are shown with all of theirs.
 std::string depthTestText(const PixelEvent& e)
 {
+    int digits = 4;
+    if (e.depth != e.bufferDepth && depthText(e.depth) == depthText(e.bufferDepth)) digits = 9;
+    std::string depth = depthText(e.depth, digits), buffer = depthText(e.bufferDepth, digits);
     if (e.verdict == Verdict::Drawn)
-        return format("  depth %.4g < %s in the buffer: drawn\n", e.depth, depthText(e.bufferDepth).c_str());
-    return format("  depth %.4g is not nearer than %s in the buffer: hidden\n", e.depth,
-                  depthText(e.bufferDepth).c_str());
+        return format("  depth %s < %s in the buffer: drawn\n", depth.c_str(), buffer.c_str());
+    const char* equal = e.depth == e.bufferDepth ? " (equal, and the test is a strict <)" : "";
+    return format("  depth %s is not nearer than %s in the buffer%s: hidden\n", depth.c_str(), buffer.c_str(),
+                  equal);
 }
 
 std::string triangleText(const PixelEvent& e)

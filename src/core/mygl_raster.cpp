@@ -207,12 +207,32 @@ void drawRun(const Triangle& tri, int x0, int count, int y)
     }
 }
 
+Edge edge(float x0, float y0, float x1, float y1, float x2, float y2)
+{
+    Edge e;
+    iline(x0, y0, x1, y1, x2, y2, &e.a, &e.b, &e.c);
+    return e;
+}
+
+// What every pixel of the triangle of `list`'s first three vertices shares.
+Triangle triangleOf(const VLIST& list)
+{
+    const auto& vt = list.vt;
+    return {edge(vt[0][0], vt[0][1], vt[1][0], vt[1][1], vt[2][0], vt[2][1]),
+            edge(vt[1][0], vt[1][1], vt[2][0], vt[2][1], vt[0][0], vt[0][1]),
+            edge(vt[2][0], vt[2][1], vt[0][0], vt[0][1], vt[1][0], vt[1][1]),
+            {list.vz[0], list.vz[1], list.vz[2]}, corners(list.col, 0), corners(list.col, 1),
+            corners(list.col, 2), corners(list.texst, 0), corners(list.texst, 1),
+            {list.vw[0], list.vw[1], list.vw[2]}, CurrTex, PCTexMap};
+}
+
 // The inspected pixel (x, y) of the triangle's box, computed as drawRun
 // computes it, by a run that starts there, and tested as drawPassing tests it.
 // Kept apart from the drawing code, which runs whether or not a pixel is
 // inspected.
-__attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIST& list, int x, int y)
+__attribute__((noinline, cold)) void recordPixel(const VLIST& list, int x, int y)
 {
+    const Triangle tri = triangleOf(list);
     RunValues run;
     weigh(tri, x, y, run);
     blend(tri.z, run, run.depth);
@@ -240,19 +260,13 @@ __attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIS
         event.texCoord[1] = run.attr[1][0];
         event.hasTexels = tri.tex->data != nullptr;
         event.clamp = tri.tex->clamp != 0;
-        if (event.hasTexels) texelPosition(tri.tex, event.texCoord[0], event.texCoord[1], event.texel[0], event.texel[1]);
-        getTexel(tri.tex, event.texCoord[0], event.texCoord[1], colour[0], colour[1], colour[2]);
+        float s = event.texCoord[0], t = event.texCoord[1];
+        if (event.hasTexels) texelPosition(tri.tex, s, t, event.texel[0], event.texel[1]);
+        getTexel(tri.tex, s, t, colour[0], colour[1], colour[2]);
     } else {
         for (int c = 0; c < 3; c++) colour[c] = run.attr[c][0];
     }
     recordEvent(event);
-}
-
-Edge edge(float x0, float y0, float x1, float y1, float x2, float y2)
-{
-    Edge e;
-    iline(x0, y0, x1, y1, x2, y2, &e.a, &e.b, &e.c);
-    return e;
 }
 
 }  // namespace
@@ -265,15 +279,8 @@ void VLIST::render_triangle()
     x_max = std::min(x_max, MAXPIX - 1);
     y_max = std::min(y_max, MAXPIX - 1);
 
-    const Triangle tri = {
-        edge(vt[0][0], vt[0][1], vt[1][0], vt[1][1], vt[2][0], vt[2][1]),
-        edge(vt[1][0], vt[1][1], vt[2][0], vt[2][1], vt[0][0], vt[0][1]),
-        edge(vt[2][0], vt[2][1], vt[0][0], vt[0][1], vt[1][0], vt[1][1]),
-        {vz[0], vz[1], vz[2]}, corners(col, 0), corners(col, 1), corners(col, 2),
-        corners(texst, 0), corners(texst, 1),
-        {vw[0], vw[1], vw[2]}, CurrTex, PCTexMap};
-
-    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(tri, *this, Probe.x, Probe.y);
+    const Triangle tri = triangleOf(*this);
+    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(*this, Probe.x, Probe.y);
     for (int y = y_min; y <= y_max; y++)
         for (int x0 = x_min; x0 <= x_max; x0 += Run)
             drawRun(tri, x0, std::min(Run, x_max - x0 + 1), y);

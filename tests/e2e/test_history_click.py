@@ -63,7 +63,7 @@ class ClickHistory(unittest.TestCase):
             ("b", (15, 10), ["block 1, triangle: drawn", "block 2, point at (15, 10): drawn, no depth test",
                              "  colour 0, 0, 1 = (0, 0, 255)"]),
             ("b", (0, 10), ["block 3, triangle: drawn"]),
-            ("d", (15, 10), ["block 2, triangle: hidden", "  depth 0 is not nearer than 0 in the buffer: hidden"]),
+            ("d", (15, 10), ["block 2, triangle: hidden", "  depth 0 is not nearer than 0 in the buffer (equal, and the test is a strict <): hidden"]),
             ("d", (5, 5), ["block 2, triangle: outside",
                            "  beyond the edge from corner 2 to corner 0 (weight of corner 1 < 0)"]),
             ("f", (15, 10), ["block 2, triangle: hidden", "block 3, triangle: outside"]),

@@ -109,7 +109,7 @@ class HistoryText(unittest.TestCase):
         self.assertEqual(lines[0], "pixel (15, 10) in scene 'd':")
         self.assertNotIn("scenario 'd'", lines)
         self.assertIn("block 2, triangle: hidden", lines)
-        self.assertIn("  depth 0 is not nearer than 0 in the buffer: hidden", lines)
+        self.assertIn("  depth 0 is not nearer than 0 in the buffer (equal, and the test is a strict <): hidden", lines)
         self.assertEqual(lines[-2:], ["shown: 0, 0, 1 = (0, 0, 255)", "depth left: 0"])
 
     def test_without_history_the_messages_stay(self):
