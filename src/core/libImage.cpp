@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "messages.h"
+
 IMAGE* Image = nullptr;
 IMAGE* CurrTex = nullptr;
 int Win[2] = {0, 0};
@@ -105,19 +107,19 @@ void readPPM(IMAGE* image, FILE* fp)
 {
     int c1 = fgetc(fp), c2 = fgetc(fp);
     if (c1 != 'P' || c2 != '6') {
-        printf("Unable to open file for texture '%s': not a PPM (raw) file (c1=%c, c2=%c).\n",
+        message("Unable to open file for texture '%s': not a PPM (raw) file (c1=%c, c2=%c).\n",
                image->name, isprint(c1) ? c1 : '?', isprint(c2) ? c2 : '?');
         return;
     }
     int width, height;
     Header header = readHeaderSize(fp, &width, &height);
     if (header == Header::Comment) {
-        printf("Unable to open file for texture '%s': bad PPM header (comments are not supported).\n",
+        message("Unable to open file for texture '%s': bad PPM header (comments are not supported).\n",
                image->name);
         return;
     }
     if (header == Header::Bad) {
-        printf("Unable to open file for texture '%s': bad PPM header (width, height and "
+        message("Unable to open file for texture '%s': bad PPM header (width, height and "
                "maximum value must be numbers from 1, at most %d x %d).\n",
                image->name, MaxImageSide, MaxImageSide);
         return;
@@ -130,11 +132,11 @@ void readPPM(IMAGE* image, FILE* fp)
     size_t bytes = (size_t)width * (size_t)height * 3;
     image->data = (unsigned char*)calloc(bytes, 1);
     if (!image->data) {
-        printf("Unable to open file for texture '%s': no memory for %d x %d pixels.\n",
+        message("Unable to open file for texture '%s': no memory for %d x %d pixels.\n",
                image->name, width, height);
         return;
     }
-    printf("%s: %d x %d image\n", image->name, width, height);
+    message("%s: %d x %d image\n", image->name, width, height);
     fread(image->data, 1, bytes, fp);
 }
 
@@ -168,7 +170,7 @@ void myBindTexture(const char* name)
     }
     FILE* fp = (strlen(name) < sizeof found->name) ? openRegularFile(name) : nullptr;
     if (!fp) {
-        printf("Unable to open input file\n");
+        message("Unable to open input file\n");
         return;
     }
     IMAGE* image = newimage(name);
@@ -204,6 +206,21 @@ static int texelIndex(int size, float coord)
     return std::max(0, std::min(index, size - 1));
 }
 
+// Inlined into getTexel, which runs for every textured pixel.
+static inline __attribute__((always_inline)) void texelAt(const IMAGE* i, float u, float v, int& column,
+                                                          int& row)
+{
+    u = i->clamp ? clampCoord(u) : wrapCoord(u);
+    v = i->clamp ? clampCoord(v) : wrapCoord(v);
+    column = texelIndex(i->xsize, u);
+    row = texelIndex(i->ysize, v);
+}
+
+void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
+{
+    texelAt(i, u, v, column, row);
+}
+
 void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
 {
     if (!i || !i->data) {
@@ -212,10 +229,8 @@ void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
         b = MissingTexel[2];
         return;
     }
-    u = i->clamp ? clampCoord(u) : wrapCoord(u);
-    v = i->clamp ? clampCoord(v) : wrapCoord(v);
-    int x = texelIndex(i->xsize, u);
-    int y = texelIndex(i->ysize, v);
+    int x, y;
+    texelAt(i, u, v, x, y);
     const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
     r = ByteToUnit.of[p[0]];
     g = ByteToUnit.of[p[1]];

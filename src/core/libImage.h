@@ -19,6 +19,9 @@ char* myMalloc(int size);
 IMAGE* find_image(const char* name);
 IMAGE* newimage(const char* name);
 void readPPM(IMAGE* image, FILE* fp);
+// The texel getTexel reads for (u, v) of an image with pixel data: its
+// column and its row, counted from the top.
+void texelPosition(const IMAGE* i, float u, float v, int& column, int& row);
 void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b);
 void myBindTexture(const char* name);
 void save_image();

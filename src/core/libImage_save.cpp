@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libImage.h"
+#include "messages.h"
 #include "screen.h"
 
 // Saves the Win[0] x Win[1] area at the window's bottom left. The window's
@@ -15,11 +16,11 @@ void save_image()
 {
     char name[2 * sizeof(STR) + 16];
     snprintf(name, sizeof name, "%s%d", Image_name, Image_num);
-    printf("Saving image %s\n", name);
+    message("Saving image %s\n", name);
     Image_num++;
     FILE* fp = (strlen(name) < sizeof(STR)) ? fopen(name, "wb") : nullptr;
     if (!fp) {
-        printf("Unable to open file '%s'\n", name);
+        message("Unable to open file '%s'\n", name);
         return;
     }
     int width = std::max(Win[0], 0), height = std::max(Win[1], 0);

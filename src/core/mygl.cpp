@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "history.h"
 #include "libMath.h"
+#include "messages.h"
 #include "shell.h"
 
 FVEC CurrColor = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -15,8 +17,6 @@ Matrix ModelviewMatrix = {};
 Matrix ProjectionMatrix = {};
 VLIST Vlist;
 float Zbuf[MAXPIX][MAXPIX];
-
-static const float FarDepth = 1.0e37f;
 
 VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), col(), texst(), n(0) {}
 
@@ -28,11 +28,12 @@ void myLoadIdentity()
 
 void myBegin(int type)
 {
+    Probe.block++;
     Vlist.n = 0;
     if (type == POINTS || type == TRIANGLES)
         Vlist.mode = type;
     else
-        printf("myBegin:  unknown primtive type\n");
+        message("myBegin:  unknown primtive type\n");
 }
 
 void myColor(float r, float g, float b)
@@ -74,7 +75,7 @@ void myEnd()
 
 void initZbuffer()
 {
-    std::fill(&Zbuf[0][0], &Zbuf[0][0] + MAXPIX * MAXPIX, FarDepth);
+    std::fill(&Zbuf[0][0], &Zbuf[0][0] + MAXPIX * MAXPIX, ClearDepth);
 }
 
 // Object space -> eye (modelview) -> clip (projection) -> normalised device
@@ -106,10 +107,26 @@ static int pixelCoord(float f)
     return (int)f;
 }
 
+// The points of `list` that land on the inspected pixel.
+static void recordPoints(const VLIST& list)
+{
+    for (int i = 0; i < list.n; i++) {
+        if (pixelCoord(list.vt[i][0] + 0.5f) != Probe.x || pixelCoord(list.vt[i][1] + 0.5f) != Probe.y)
+            continue;
+        PixelEvent event;
+        event.type = POINTS;
+        event.position[0] = list.vt[i][0];
+        event.position[1] = list.vt[i][1];
+        for (int c = 0; c < 3; c++) event.colour[c] = list.col[i][c];
+        recordEvent(event);
+    }
+}
+
 // Points are rounded to the nearest virtual pixel; they are neither
 // depth-tested nor textured.
 void VLIST::render_points()
 {
+    if (Probe.on) recordPoints(*this);
     for (int i = 0; i < n; i++)
         SetPixel(pixelCoord(vt[i][0] + 0.5f), pixelCoord(vt[i][1] + 0.5f),
                  col[i][0], col[i][1], col[i][2]);

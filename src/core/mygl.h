@@ -8,6 +8,7 @@
 
 const int MAXPIX = 1000;     // edge of the depth buffer
 const int MAXVERTS = 50;     // vertices one block can hold
+const float ClearDepth = 1.0e37f;   // the depth buffer's value where nothing is
 
 const int POINTS = 0;        // primitive type codes, as in OpenGL
 const int TRIANGLES = 4;

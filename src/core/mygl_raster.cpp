@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history.h"
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
@@ -69,6 +70,11 @@ namespace {
 
 const int Run = 8;   // pixels of a row computed together
 
+// The run helpers are called by the run loop and by the probe's recomputation
+// of one pixel; inlined into the loop, they become its vector code, as they
+// do when the loop is their only caller.
+#define RUN_HELPER inline __attribute__((always_inline))
+
 // One vertex attribute (s, t, r, ...) at the three corners.
 struct Corners {
     float at0, at1, at2;
@@ -119,7 +125,7 @@ struct RunValues {
 
 // Weights of pixels x0 ... x0 + Run - 1 of row y; returns whether any is
 // inside. Pixels past the end of the box are weighed too but never drawn.
-bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
+RUN_HELPER bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
 {
     int any = 0;
     for (int i = 0; i < Run; i++) {
@@ -133,12 +139,12 @@ bool weigh(const Triangle& tri, int x0, int y, RunValues& run)
     return any;
 }
 
-void blend(const Corners& at, const RunValues& run, float* out)
+RUN_HELPER void blend(const Corners& at, const RunValues& run, float* out)
 {
     for (int i = 0; i < Run; i++) out[i] = at.blend(run.alpha[i], run.beta[i], run.gamma[i]);
 }
 
-void blendPerspective(const Triangle& tri, RunValues& run)
+RUN_HELPER void blendPerspective(const Triangle& tri, RunValues& run)
 {
     const float* w = tri.w;
     for (int i = 0; i < Run; i++) {
@@ -150,7 +156,7 @@ void blendPerspective(const Triangle& tri, RunValues& run)
 }
 
 // Colours or texture coordinates of the whole run.
-void shade(const Triangle& tri, RunValues& run)
+RUN_HELPER void shade(const Triangle& tri, RunValues& run)
 {
     if (!tri.tex) {
         blend(tri.red, run, run.attr[0]);
@@ -208,6 +214,61 @@ Edge edge(float x0, float y0, float x1, float y1, float x2, float y2)
     return e;
 }
 
+// What every pixel of the triangle of `list`'s first three vertices shares.
+Triangle triangleOf(const VLIST& list)
+{
+    const auto& vt = list.vt;
+    return {edge(vt[0][0], vt[0][1], vt[1][0], vt[1][1], vt[2][0], vt[2][1]),
+            edge(vt[1][0], vt[1][1], vt[2][0], vt[2][1], vt[0][0], vt[0][1]),
+            edge(vt[2][0], vt[2][1], vt[0][0], vt[0][1], vt[1][0], vt[1][1]),
+            {list.vz[0], list.vz[1], list.vz[2]}, corners(list.col, 0), corners(list.col, 1),
+            corners(list.col, 2), corners(list.texst, 0), corners(list.texst, 1),
+            {list.vw[0], list.vw[1], list.vw[2]}, CurrTex, PCTexMap};
+}
+
+// The inspected pixel (x, y) of the triangle's box, computed as drawRun
+// computes it, by a run that starts there, and tested as drawPassing tests it.
+// Kept apart from the drawing code, which runs whether or not a pixel is
+// inspected.
+__attribute__((noinline, cold)) void recordPixel(const VLIST& list, int x, int y)
+{
+    const Triangle tri = triangleOf(list);
+    RunValues run;
+    weigh(tri, x, y, run);
+    blend(tri.z, run, run.depth);
+    shade(tri, run);
+
+    PixelEvent event;
+    event.type = TRIANGLES;
+    for (int i = 0; i < 3; i++) {
+        const float corner[4] = {list.vt[i][0], list.vt[i][1], list.vz[i], list.vw[i]};
+        std::copy(corner, corner + 4, event.corners[i]);
+    }
+    event.weights[0] = run.alpha[0];
+    event.weights[1] = run.beta[0];
+    event.weights[2] = run.gamma[0];
+    event.depth = run.depth[0];
+    event.bufferDepth = Zbuf[x][y];
+    event.verdict = !run.inside[0]                   ? Verdict::Outside
+                    : run.depth[0] < event.bufferDepth ? Verdict::Drawn
+                                                       : Verdict::Hidden;
+    float* colour = event.colour;
+    if (tri.tex) {
+        event.textured = true;
+        event.perspective = tri.perspective;
+        event.texCoord[0] = run.attr[0][0];
+        event.texCoord[1] = run.attr[1][0];
+        event.hasTexels = tri.tex->data != nullptr;
+        event.clamp = tri.tex->clamp != 0;
+        float s = event.texCoord[0], t = event.texCoord[1];
+        if (event.hasTexels) texelPosition(tri.tex, s, t, event.texel[0], event.texel[1]);
+        getTexel(tri.tex, s, t, colour[0], colour[1], colour[2]);
+    } else {
+        for (int c = 0; c < 3; c++) colour[c] = run.attr[c][0];
+    }
+    recordEvent(event);
+}
+
 }  // namespace
 
 void VLIST::render_triangle()
@@ -218,14 +279,8 @@ void VLIST::render_triangle()
     x_max = std::min(x_max, MAXPIX - 1);
     y_max = std::min(y_max, MAXPIX - 1);
 
-    const Triangle tri = {
-        edge(vt[0][0], vt[0][1], vt[1][0], vt[1][1], vt[2][0], vt[2][1]),
-        edge(vt[1][0], vt[1][1], vt[2][0], vt[2][1], vt[0][0], vt[0][1]),
-        edge(vt[2][0], vt[2][1], vt[0][0], vt[0][1], vt[1][0], vt[1][1]),
-        {vz[0], vz[1], vz[2]}, corners(col, 0), corners(col, 1), corners(col, 2),
-        corners(texst, 0), corners(texst, 1),
-        {vw[0], vw[1], vw[2]}, CurrTex, PCTexMap};
-
+    const Triangle tri = triangleOf(*this);
+    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(*this, Probe.x, Probe.y);
     for (int y = y_min; y <= y_max; y++)
         for (int x0 = x_min; x0 <= x_max; x0 += Run)
             drawRun(tri, x0, std::min(Run, x_max - x0 + 1), y);

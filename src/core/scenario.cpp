@@ -7,7 +7,6 @@
 
 #include "libImage.h"
 #include "mygl.h"
-#include "screen.h"
 #include "shell.h"
 
 // Most scenes use the triangle (0, 0, 0), (0.5, 0, 0), (0.5, 0.5, 0).
@@ -88,8 +87,8 @@ bool isAnimation(char letter)
 // geometry and an empty depth buffer.
 static void beginAnimationFrame()
 {
-    ScreenClear();
-    if (Grid) DrawPixelGrid();
+    FrameClear();
+    if (Grid) FrameGrid();
     initZbuffer();
     myLoadIdentity();
 }
@@ -116,7 +115,7 @@ void scenario_F()
         myColor(1, 0, 0);
         triangle(SquareLow);
         triangle(SquareHigh);
-        ScreenSwap();
+        FrameSwap();
     }
 }
 
@@ -146,7 +145,7 @@ static void texturedAnimation(const char* textureFile)
         myRotate(swingAngle(n), 1, 1, 1);
         myBindTexture(textureFile);
         texturedSquare();
-        ScreenSwap();
+        FrameSwap();
     }
     CurrTex = nullptr;
 }

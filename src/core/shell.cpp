@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "history.h"
+#include "history_text.h"
+#include "messages.h"
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
@@ -23,13 +26,38 @@ bool PCTexMap = false;
 static const int MinPixelSize = 1;
 static const int MaxPixelSize = 40;
 
+// Set while a frame is redrawn only to record a pixel's history: the window
+// keeps the picture it shows.
+static bool screenLess = false;
+
 void SetPixel(int x, int y, float r, float g, float b)
 {
     if (x < 0 || x > VirtWidth || y < 0 || y > VirtHeight) {
-        printf("ERROR:  attempting to set a pixel that is off-screen\n");
+        message("ERROR:  attempting to set a pixel that is off-screen\n");
+        return;
+    }
+    if (screenLess) {
+        probeSetPixel(x, y, r, g, b);
         return;
     }
     setpixel(x, y, r, g, b);
+}
+
+void FrameClear()
+{
+    if (screenLess) probeClear();
+    else ScreenClear();
+}
+
+void FrameGrid()
+{
+    if (!screenLess) DrawPixelGrid();
+}
+
+void FrameSwap()
+{
+    if (screenLess) probeSwap();
+    else ScreenSwap();
 }
 
 bool isCommandKey(unsigned char key)
@@ -55,14 +83,28 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
     return *x >= 0 && *x <= VirtWidth && *y >= 0 && *y <= VirtHeight;
 }
 
+// The frame is drawn again, silently and without the screen, from the same
+// state, so it makes the same decisions as when it was shown.
+PixelHistory historyOf(int x, int y, int frame)
+{
+    int frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
+    QuietMessages quiet;
+    startProbe(x, y, CurrScenario, frame ? frame : frames, frames);
+    screenLess = true;
+    displayCallback();
+    screenLess = false;
+    return finishProbe();
+}
+
 void clickCallback(int windowX, int windowY)
 {
     int x, y;
     if (!virtualPixelAt(windowX, windowY, &x, &y)) {
-        printf("click at (%d, %d) is off the grid\n", windowX, windowY);
+        message("click at (%d, %d) is off the grid\n", windowX, windowY);
         return;
     }
-    printf("pixel (%d, %d)\n", x, y);
+    message("%s", historyText(historyOf(x, y, 0)).c_str());
+    fflush(stdout);
 }
 
 void init()
@@ -103,38 +145,38 @@ static void drawScenario(char letter)
 
 void displayCallback()
 {
-    ScreenClear();
+    FrameClear();
     initZbuffer();
     drawScenario(CurrScenario);
-    if (Grid) DrawPixelGrid();
-    ScreenSwap();
+    if (Grid) FrameGrid();
+    FrameSwap();
 }
 
 static void setPixelSize(int size)
 {
     PixelSize = size;
     ScreenPointSize((float)PixelSize);
-    printf("pixel size now %d\n", PixelSize);
+    message("pixel size now %d\n", PixelSize);
     myReshape(RealWidth, RealHeight);
 }
 
 void printHelp()
 {
-    printf("Keybindings:\n");
-    printf("a-h  displays the given scenario\n");
-    printf("H    help: lists keybindings\n");
-    printf("q    quit\n");
-    printf(".    toggles pixel grid on and off\n");
-    printf("/    sets virtual pixel size to one, i.e., makes them real pixels\n");
-    printf("<    decrease the virtual pixel size\n");
-    printf(">    increase the virtual pixel size\n");
+    message("Keybindings:\n");
+    message("a-h  displays the given scenario\n");
+    message("H    help: lists keybindings\n");
+    message("q    quit\n");
+    message(".    toggles pixel grid on and off\n");
+    message("/    sets virtual pixel size to one, i.e., makes them real pixels\n");
+    message("<    decrease the virtual pixel size\n");
+    message(">    increase the virtual pixel size\n");
 }
 
 void keyCallback(unsigned char key, int /*x*/, int /*y*/)
 {
     if (key >= 'a' && key <= 'h') {
         CurrScenario = (char)key;
-        printf("scenario '%c'\n", key);
+        message("scenario '%c'\n", key);
     } else if (key == '.') {
         Grid = !Grid;
     } else if (key == '/') {
@@ -150,7 +192,7 @@ void keyCallback(unsigned char key, int /*x*/, int /*y*/)
         exit(0);
     } else if (key == 't') {
         PCTexMap = !PCTexMap;
-        printf("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
+        message("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
     }
     ScreenRedisplay();
 }

@@ -16,6 +16,12 @@ extern bool PCTexMap;       // perspective-correct texture coordinates
 // otherwise report it as off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
 
+// The screen calls a frame makes: forwarded to screen.h, except in a redraw
+// for a pixel's history.
+void FrameClear();
+void FrameGrid();
+void FrameSwap();
+
 // Whether `key` does something in the window ('q' included).
 bool isCommandKey(unsigned char key);
 
@@ -23,8 +29,15 @@ bool isCommandKey(unsigned char key);
 // top, as window systems count); false if it lies off the grid.
 bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 
-// A left click at window pixel (windowX, windowY): tells about the virtual
-// pixel there, or says the click is off the grid.
+// What the pipeline did at virtual pixel (x, y) in frame `frame` (from 1;
+// 0 for the frame the scene ends on) of the current scene, found by drawing
+// the scene again without the screen and without its messages.
+struct PixelHistory;
+PixelHistory historyOf(int x, int y, int frame);
+
+// A left click at window pixel (windowX, windowY): prints the history of
+// the virtual pixel there in the frame on screen, or says the click is off
+// the grid.
 void clickCallback(int windowX, int windowY);
 
 // The key table, as the 'H' key prints it.

@@ -1,17 +1,24 @@
 // pixelpipe-snapshot: the window's shell, scenes and pipeline without any
 // window system. It starts as the window does, presses the given keys, and
 // writes the picture the window would show (or one frame of an animation)
-// to a PNG or PPM file. What the window would print goes to standard output.
+// to a PNG or PPM file. What the window would print goes to standard output,
+// or, with --history, what the pipeline did at one virtual pixel.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "framebuffer.h"
+#include "history.h"
+#include "history_json.h"
+#include "history_text.h"
+#include "messages.h"
 #include "options.h"
 #include "output_file.h"
+#include "shell.h"
 
 static const char* const Program = "pixelpipe-snapshot";
 
@@ -41,30 +48,57 @@ static bool enterTextureFolder(const std::string& folder, std::string& error)
     return false;
 }
 
+// The picture shown, in screen pixels and in virtual pixels.
+struct Shown {
+    RgbImage picture, virtualPicture;
+
+    void copy(const Framebuffer& f)
+    {
+        picture = f.shown();
+        virtualPicture = f.shownVirtual();
+    }
+};
+
 // Keeps a copy of frame `frame` (counted from 1) of the next frame drawn.
-static void keepFrame(int frame, bool virtualPixels, RgbImage& kept)
+static void keepFrame(int frame, Shown& kept)
 {
     Framebuffer& framebuffer = screenFramebuffer();
     int first = framebuffer.swaps() + 1;
     framebuffer.onSwap = [=, &kept](const Framebuffer& f) {
-        if (f.swaps() - first + 1 == frame) kept = virtualPixels ? f.shownVirtual() : f.shown();
+        if (f.swaps() - first + 1 == frame) kept.copy(f);
     };
 }
 
 // Start-up, then every key with the frame it asks for.
-static RgbImage draw(const Options& options)
+static Shown draw(const Options& options)
 {
-    RgbImage kept;
+    Shown kept;
     const std::string& keys = options.keys;
-    if (options.frame && keys.empty()) keepFrame(options.frame, options.virtualPixels, kept);
+    if (options.frame && keys.empty()) keepFrame(options.frame, kept);
     startFramebufferScreen(options.width, options.height);
     for (size_t i = 0; i < keys.size(); i++) {
-        if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, options.virtualPixels, kept);
+        if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
     }
-    if (options.frame) return kept;
-    const Framebuffer& framebuffer = screenFramebuffer();
-    return options.virtualPixels ? framebuffer.shownVirtual() : framebuffer.shown();
+    if (!options.frame) kept.copy(screenFramebuffer());
+    return kept;
+}
+
+// The history of the pixel asked for in the frame drawn; false with the
+// problem in `error` if the pixel is off the grid the keys leave.
+static bool printHistory(const Options& options, const RgbImage& shown, std::string& error)
+{
+    int x = options.historyX, y = options.historyY;
+    if (x > VirtWidth || y > VirtHeight) {
+        error = "--history " + std::to_string(x) + "," + std::to_string(y) +
+                " is off the grid, which has columns 0 ... " + std::to_string(VirtWidth) +
+                " and rows 0 ... " + std::to_string(VirtHeight);
+        return false;
+    }
+    PixelHistory history = historyOf(x, y, options.frame);
+    const unsigned char* colour = shown.at(x, shown.height - 1 - y);
+    fputs((options.json ? historyJson(history, colour) : historyText(history)).c_str(), stdout);
+    return true;
 }
 
 int main(int argc, char** argv)
@@ -76,10 +110,16 @@ int main(int argc, char** argv)
         fputs(UsageText, stdout);
         return 0;
     }
-    std::string output = absolutePath(options.output);
+    std::string output = options.output.empty() ? "" : absolutePath(options.output);
     if (!enterTextureFolder(options.textures, error)) return fail(1, error);
-    RgbImage picture = draw(options);
+    std::optional<QuietMessages> quiet;
+    if (options.history) quiet.emplace();   // the history replaces the messages
+    Shown shown = draw(options);
+    quiet.reset();
     fflush(stdout);
-    if (!writeImageFile(output, picture, error)) return fail(1, error);
+    if (options.history && !printHistory(options, shown.virtualPicture, error)) return fail(2, error);
+    if (options.output.empty()) return 0;
+    if (!writeImageFile(output, options.virtualPixels ? shown.virtualPicture : shown.picture, error))
+        return fail(1, error);
     return 0;
 }

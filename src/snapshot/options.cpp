@@ -15,6 +15,7 @@
 
 const char* const UsageText =
     "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
+    "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
     "Draws what the pixelpipe window shows, without a display, into FILE\n"
     "(PNG or binary PPM, by its extension). The window's messages go to\n"
     "standard output as the window prints them.\n"
@@ -27,6 +28,10 @@ const char* const UsageText =
     "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
     "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
     "  --virtual        one image pixel per virtual pixel, without the grid\n"
+    "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
+    "                   counted from 0 at the bottom left, in the frame drawn,\n"
+    "                   instead of the window's messages\n"
+    "  --json           print that history as one JSON object\n"
     "  -h, --help       show this help and exit\n"
     "\n"
     "Keys: a-h scenes, '.' grid, '/' pixel size 1, '<' '>' pixel size,\n"
@@ -46,7 +51,7 @@ std::string quoted(const std::string& text)
 
 namespace {
 
-enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption };
+enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption };
 
 const struct option LongOptions[] = {
     {"window", required_argument, nullptr, WindowOption},
@@ -55,16 +60,25 @@ const struct option LongOptions[] = {
     {"textures", required_argument, nullptr, TexturesOption},
     {"output", required_argument, nullptr, 'o'},
     {"virtual", no_argument, nullptr, VirtualOption},
+    {"history", required_argument, nullptr, HistoryOption},
+    {"json", no_argument, nullptr, JsonOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0}};
+
+// A whole decimal number of at most nine digits; false for anything else.
+bool parseWhole(const char* text, int& value)
+{
+    if (!*text || strspn(text, "0123456789") != strlen(text) || strlen(text) > 9) return false;
+    value = (int)strtol(text, nullptr, 10);
+    return true;
+}
 
 // A whole decimal number from 1 to `limit`; false for anything else.
 bool parseCount(const char* text, long limit, int& value)
 {
-    if (!*text || strspn(text, "0123456789") != strlen(text) || strlen(text) > 9) return false;
-    long n = strtol(text, nullptr, 10);
-    if (n < 1 || n > limit) return false;
-    value = (int)n;
+    int n;
+    if (!parseWhole(text, n) || n < 1 || n > limit) return false;
+    value = n;
     return true;
 }
 
@@ -74,6 +88,15 @@ bool parseWindow(const std::string& text, Options& options)
     if (x == std::string::npos) return false;
     return parseCount(text.substr(0, x).c_str(), MaxWindowSide, options.width) &&
            parseCount(text.substr(x + 1).c_str(), MaxWindowSide, options.height);
+}
+
+bool parseHistory(const std::string& text, Options& options)
+{
+    size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    options.history = true;
+    return parseWhole(text.substr(0, comma).c_str(), options.historyX) &&
+           parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
 
 // The scene shown once the keys are pressed: the last scene key, or the
@@ -102,11 +125,15 @@ bool checkKeys(const std::string& keys, std::string& error)
 
 bool checkCombination(const Options& options, std::string& error)
 {
-    if (options.output.empty()) {
+    if (options.json && !options.history) {
+        error = "--json prints a pixel's history: give --history X,Y too";
+        return false;
+    }
+    if (options.output.empty() && !options.history) {
         error = "no output file: give -o NAME.png or -o NAME.ppm";
         return false;
     }
-    if (imageFormatOf(options.output) == ImageFormat::Unknown) {
+    if (!options.output.empty() && imageFormatOf(options.output) == ImageFormat::Unknown) {
         error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
     }
@@ -143,6 +170,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
         case TexturesOption: options.textures = value; break;
         case 'o': options.output = value; break;
         case VirtualOption: options.virtualPixels = true; break;
+        case HistoryOption:
+            if (!parseHistory(value, options)) {
+                error = "bad --history " + quoted(value) + ": give the virtual pixel as X,Y, e.g. 3,4";
+                return false;
+            }
+            break;
+        case JsonOption: options.json = true; break;
         case 'h': options.help = true; return true;
         case ':':
             error = "option " + quoted(argv[optind - 1]) + " needs a value; see --help";

@@ -12,6 +12,9 @@ struct Options {
     std::string textures = ".";
     std::string output;
     bool virtualPixels = false;     // one image pixel a virtual pixel
+    bool history = false;           // print the history of one virtual pixel
+    int historyX = 0, historyY = 0;
+    bool json = false;              // the history as JSON
     bool help = false;
 };
 

@@ -9,6 +9,14 @@
 namespace checkedScreen {
 
 bool expectTexels = false;
+Watched watched;
+
+void watch(int x, int y)
+{
+    watched = Watched();
+    watched.x = x;
+    watched.y = y;
+}
 
 }  // namespace checkedScreen
 
@@ -19,6 +27,13 @@ void setpixel(int x, int y, float r, float g, float b)
     if (checkedScreen::expectTexels)
         fuzzCheck(isUnitColour(r) && isUnitColour(g) && isUnitColour(b),
                   "a textured triangle's pixels have texel colours");
+    checkedScreen::Watched& w = checkedScreen::watched;
+    if (x == w.x && y == w.y) {
+        w.sets++;
+        w.last[0] = r;
+        w.last[1] = g;
+        w.last[2] = b;
+    }
 }
 
 void DrawPixelGrid() {}

@@ -8,6 +8,16 @@ namespace checkedScreen {
 
 extern bool expectTexels;   // set while a textured triangle block is drawn
 
+// The pixel whose history is recorded, and what setpixel got there since
+// watch() was called.
+struct Watched {
+    int x = -1, y = -1;
+    int sets = 0;
+    float last[3] = {0, 0, 0};
+};
+extern Watched watched;
+void watch(int x, int y);
+
 }  // namespace checkedScreen
 
 #endif

@@ -5,7 +5,9 @@
 // perspective-correct), starting from the program's start-up window.
 //
 // Checks: setpixel gets only pixels of the grid and a textured triangle's
-// colours are texels' (checked_screen.cpp); a triangle block prints nothing,
+// colours are texels' (checked_screen.cpp); once a pixel is inspected, the
+// history of every block there names as drawn exactly the colours setpixel
+// got there, in order, bit for bit; a triangle block prints nothing,
 // that is, none of its pixels is reported off-screen, because the
 // rasteriser keeps to the grid (points may fall outside and be reported).
 // The sanitizers catch any access outside the depth buffer, the vertex list
@@ -25,6 +27,7 @@
 
 #include "checked_screen.h"
 #include "fuzz_support.h"
+#include "history.h"
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
@@ -207,14 +210,49 @@ void vertexBurst(Input& in)
     for (int n = in.byte(); n > 0; n--) vertex(in);
 }
 
+// The pixel being inspected, if any.
+bool inspecting = false;
+int inspectedX = 0, inspectedY = 0;
+
+void inspect(Input& in)
+{
+    inspecting = true;
+    inspectedX = (int)(in.word() % (VirtWidth + 1u));
+    inspectedY = (int)(in.word() % (VirtHeight + 1u));
+}
+
+bool sameBits(const float* a, const float* b)
+{
+    return memcmp(a, b, 3 * sizeof(float)) == 0;
+}
+
+void checkHistory(const PixelHistory& history)
+{
+    const checkedScreen::Watched& w = checkedScreen::watched;
+    int drawn = 0;
+    const float* last = nullptr;
+    for (const PixelEvent& e : history.events) {
+        if (e.verdict != Verdict::Drawn) continue;
+        drawn++;
+        last = e.colour;
+    }
+    fuzzCheck(drawn == w.sets, "the history's drawn events are the pixels set there");
+    if (last) fuzzCheck(sameBits(last, w.last), "the last drawn event's colour is the one set");
+}
+
 void end(Input& in)
 {
     bool triangle = Vlist.mode == TRIANGLES && Vlist.n > 2;
     if (!in.spend(triangle ? gridCells() : Vlist.n)) return;
     checkedScreen::expectTexels = triangle && CurrTex;
+    if (inspecting) {
+        startProbe(inspectedX, inspectedY, 'i', 1, 1);
+        checkedScreen::watch(inspectedX, inspectedY);
+    }
     long before = printedBytes();
     myEnd();
     checkedScreen::expectTexels = false;
+    if (inspecting) checkHistory(finishProbe());
     if (triangle) fuzzCheck(printedBytes() == before, "a triangle block reports no pixel off-screen");
 }
 
@@ -234,7 +272,7 @@ void perspective(Input& in)
 using Operation = void (*)(Input&);
 const Operation Operations[] = {
     reshape, newFrame, loadIdentity, translate, rotate, scale, multMatrix, lookAt, frustum,
-    begin, color, texCoord, vertex, vertexBurst, end, bindTexture, perspective,
+    begin, color, texCoord, vertex, vertexBurst, end, bindTexture, perspective, inspect,
 };
 const int OperationCount = sizeof Operations / sizeof Operations[0];
 
@@ -251,6 +289,8 @@ void startUp()
     myLoadIdentity();
     CurrTex = nullptr;
     PCTexMap = false;
+    inspecting = false;
+    checkedScreen::watch(-1, -1);
     clearPrinted();
 }
 

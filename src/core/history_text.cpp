@@ -1,0 +1,121 @@
+// Numbers are rounded to four significant digits: enough to compare depths
+// and weights, short enough to read. Colours show as floats and as the 0-255
+// values they round to.
+#include "history_text.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+std::string format(const char* pattern, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, pattern);
+    vsnprintf(text, sizeof text, pattern, args);
+    va_end(args);
+    return text;
+}
+
+int byteOf(float c)
+{
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 255;
+    return (int)std::lround(c * 255.0f);
+}
+
+std::string colourText(const float* c)
+{
+    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", c[0], c[1], c[2], byteOf(c[0]), byteOf(c[1]),
+                  byteOf(c[2]));
+}
+
+std::string depthText(float depth, int digits = 4)
+{
+    return depth == ClearDepth ? "empty" : format("%.*g", digits, depth);
+}
+
+const char* verdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Drawn: return "drawn";
+    case Verdict::Hidden: return "hidden";
+    default: return "outside";
+    }
+}
+
+// Weight k belongs to corner k and is zero on the edge through the other two.
+std::string exclusionText(const PixelEvent& e)
+{
+    std::string text;
+    for (int k = 0; k < 3; k++) {
+        if (e.weights[k] >= 0) continue;
+        text += format("\n  beyond the edge from corner %d to corner %d (weight of corner %d %s)",
+                       (k + 1) % 3, (k + 2) % 3, k, std::isnan(e.weights[k]) ? "is not a number" : "< 0");
+    }
+    return text;
+}
+
+std::string textureText(const PixelEvent& e)
+{
+    std::string text = format("  texture (s, t) %.4g, %.4g, %s", e.texCoord[0], e.texCoord[1],
+                              e.perspective ? "perspective-correct" : "affine");
+    if (!e.hasTexels) return text + "; the texture has no pixels\n";
+    return text + format("; %s: texel column %d, row %d\n", e.clamp ? "clamp" : "wrap", e.texel[0],
+                         e.texel[1]);
+}
+
+// Depths that differ only beyond four digits are shown with all of theirs.
+std::string depthTestText(const PixelEvent& e)
+{
+    int digits = 4;
+    if (e.depth != e.bufferDepth && depthText(e.depth) == depthText(e.bufferDepth)) digits = 9;
+    std::string depth = depthText(e.depth, digits), buffer = depthText(e.bufferDepth, digits);
+    if (e.verdict == Verdict::Drawn)
+        return format("  depth %s < %s in the buffer: drawn\n", depth.c_str(), buffer.c_str());
+    const char* equal = e.depth == e.bufferDepth ? " (equal, and the test is a strict <)" : "";
+    return format("  depth %s is not nearer than %s in the buffer%s: hidden\n", depth.c_str(), buffer.c_str(),
+                  equal);
+}
+
+std::string triangleText(const PixelEvent& e)
+{
+    std::string text = format("block %d, triangle: %s\n", e.block, verdictText(e.verdict));
+    text += "  corners (x, y, depth, w):";
+    for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", c[0], c[1], c[2], c[3]);
+    text += format("\n  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
+    if (e.verdict == Verdict::Outside) return text + "outside" + exclusionText(e) + "\n";
+    text += "inside\n" + depthTestText(e);
+    if (e.textured) text += textureText(e);
+    return text + "  colour " + colourText(e.colour) + "\n";
+}
+
+std::string pointText(const PixelEvent& e)
+{
+    return format("block %d, point at (%.4g, %.4g): drawn, no depth test\n", e.block, e.position[0],
+                  e.position[1]) +
+           "  colour " + colourText(e.colour) + "\n";
+}
+
+}  // namespace
+
+std::string historyText(const PixelHistory& h)
+{
+    std::string text = format("pixel (%d, %d) in scene '%c'", h.x, h.y, h.scene);
+    if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
+    text += ":\n";
+    if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
+    for (const PixelEvent& e : h.events) text += e.type == POINTS ? pointText(e) : triangleText(e);
+    text += "shown: " + colourText(h.shown) + "\n";
+    if (!h.inDepthBuffer)
+        text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);
+    else if (!h.depthWritten())
+        text += "depth left: none, no triangle was drawn here\n";
+    else
+        text += format("depth left: %.4g\n", h.depth);
+    return text;
+}
