@@ -4,8 +4,9 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, inOrder, webDir, startSession } from "./harness.mjs";
+import { goldenTable, inOrder, root, webDir, startSession } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
@@ -136,6 +137,27 @@ describe("clicks", () => {
       assert.ok(inOrder(starts, lines, (line, start) => line.startsWith(start)),
         `console ${JSON.stringify(lines)} lacks, in order, ${JSON.stringify(starts)}`);
       assert.equal(lines.at(-1), starts.at(-1));
+    });
+  });
+});
+
+describe("pixel history", () => {
+  // The native snapshot program, built by the test command beside the page.
+  const snapshot = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
+
+  test("a click prints the pixel's history, line for line as the snapshot program does", async (t) => {
+    if (!fs.existsSync(snapshot)) return t.skip(`no ${snapshot}: build the native program first`);
+    await opened({}, async (screen) => {
+      await screen.press("tg");
+      const before = (await screen.lines()).length;
+      await screen.click(300, 200);
+      await screen.settle();
+      const printed = (await screen.lines()).slice(before);
+      const [, x, y] = printed[0].match(/^pixel \((\d+), (\d+)\)/);
+      const expected = execFileSync(snapshot, ["--textures", path.join(root, "build"), "--keys", "tg",
+        "--history", `${x},${y}`], { encoding: "utf8" }).trimEnd().split("\n");
+      assert.ok(expected.some((line) => line.startsWith("  texture (s, t)")), expected.join("\n"));
+      assert.deepEqual(printed, expected);
     });
   });
 });
