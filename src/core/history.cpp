@@ -1,6 +1,17 @@
+// The pixel-history probe: what the pipeline's hooks record at the
+// inspected pixel, frame by frame, and the history they leave.
 #include "history.h"
 
 PixelProbe Probe;
+
+const char* verdictName(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Drawn: return "drawn";
+    case Verdict::Hidden: return "hidden";
+    default: return "outside";
+    }
+}
 
 namespace {
 

@@ -16,6 +16,9 @@ enum class Verdict {
     Outside,   // a pixel of a triangle's box that a weight excludes
 };
 
+// The verdict in one word: "drawn", "hidden" or "outside".
+const char* verdictName(Verdict verdict);
+
 // One primitive at the inspected pixel.
 struct PixelEvent {
     int block = 0;              // myBegin ... myEnd block of the frame, from 1

@@ -39,15 +39,6 @@ std::string depthText(float depth, int digits = 4)
     return depth == ClearDepth ? "empty" : format("%.*g", digits, depth);
 }
 
-const char* verdictText(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Drawn: return "drawn";
-    case Verdict::Hidden: return "hidden";
-    default: return "outside";
-    }
-}
-
 // Weight k belongs to corner k and is zero on the edge through the other two.
 std::string exclusionText(const PixelEvent& e)
 {
@@ -84,7 +75,7 @@ std::string depthTestText(const PixelEvent& e)
 
 std::string triangleText(const PixelEvent& e)
 {
-    std::string text = format("block %d, triangle: %s\n", e.block, verdictText(e.verdict));
+    std::string text = format("block %d, triangle: %s\n", e.block, verdictName(e.verdict));
     text += "  corners (x, y, depth, w):";
     for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", c[0], c[1], c[2], c[3]);
     text += format("\n  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);

@@ -40,15 +40,6 @@ std::string field(const char* name, const std::string& value)
     return std::string(", \"") + name + "\": " + value;
 }
 
-const char* verdictName(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Drawn: return "\"drawn\"";
-    case Verdict::Hidden: return "\"hidden\"";
-    default: return "\"outside\"";
-    }
-}
-
 std::string textureFields(const PixelEvent& e)
 {
     std::string text = field("texture_coordinates", list(e.texCoord, 2));
@@ -79,7 +70,7 @@ std::string eventJson(const PixelEvent& e)
     std::string text = "{\"block\": " + std::to_string(e.block);
     text += field("frame", std::to_string(e.frame));
     text += field("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
-    text += field("verdict", verdictName(e.verdict));
+    text += field("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
     if (e.verdict != Verdict::Outside) text += field("colour", list(e.colour, 3));
     if (e.type == POINTS) return text + field("position", list(e.position, 2)) + "}";
     return text + triangleFields(e) + "}";

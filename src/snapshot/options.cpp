@@ -146,45 +146,51 @@ bool checkCombination(const Options& options, std::string& error)
 
 }  // namespace
 
+// Takes one option of the table with its value; false, with the reason in
+// `error`, if the value is not one the option can have.
+static bool takeOption(int option, const std::string& value, Options& options, std::string& error)
+{
+    switch (option) {
+    case WindowOption:
+        if (parseWindow(value, options)) return true;
+        error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
+        return false;
+    case FrameOption:
+        if (parseCount(value.c_str(), AnimationFrames, options.frame)) return true;
+        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
+        return false;
+    case HistoryOption:
+        if (parseHistory(value, options)) return true;
+        error = "bad --history " + quoted(value) + ": give the virtual pixel as X,Y, e.g. 3,4";
+        return false;
+    case KeysOption: options.keys = value; return true;
+    case TexturesOption: options.textures = value; return true;
+    case 'o': options.output = value; return true;
+    case VirtualOption: options.virtualPixels = true; return true;
+    case JsonOption: options.json = true; return true;
+    default: return false;
+    }
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     opterr = 0;
     optind = 0;   // glibc starts afresh, also after an earlier command line
     int c;
     while ((c = getopt_long(argc, argv, ":o:h", LongOptions, nullptr)) != -1) {
-        std::string value = optarg ? optarg : "";
-        switch (c) {
-        case WindowOption:
-            if (!parseWindow(value, options)) {
-                error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
-                return false;
-            }
-            break;
-        case KeysOption: options.keys = value; break;
-        case FrameOption:
-            if (!parseCount(value.c_str(), AnimationFrames, options.frame)) {
-                error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
-                return false;
-            }
-            break;
-        case TexturesOption: options.textures = value; break;
-        case 'o': options.output = value; break;
-        case VirtualOption: options.virtualPixels = true; break;
-        case HistoryOption:
-            if (!parseHistory(value, options)) {
-                error = "bad --history " + quoted(value) + ": give the virtual pixel as X,Y, e.g. 3,4";
-                return false;
-            }
-            break;
-        case JsonOption: options.json = true; break;
-        case 'h': options.help = true; return true;
-        case ':':
+        if (c == 'h') {
+            options.help = true;
+            return true;
+        }
+        if (c == ':') {
             error = "option " + quoted(argv[optind - 1]) + " needs a value; see --help";
             return false;
-        default:
+        }
+        if (c == '?') {
             error = "unknown option " + quoted(argv[optind - 1]) + "; see --help";
             return false;
         }
+        if (!takeOption(c, optarg ? optarg : "", options, error)) return false;
     }
     if (optind < argc) {
         error = "unexpected argument " + quoted(argv[optind]) + "; see --help";
