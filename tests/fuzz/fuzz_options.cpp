@@ -33,7 +33,11 @@ static void checkAccepted(const Options& o)
               "an accepted window size is 1 ... 16384 on each side");
     fuzzCheck(o.frame >= 0 && o.frame <= AnimationFrames, "an accepted frame is 1 ... 40, or none");
     for (unsigned char key : o.keys) fuzzCheck(isCommandKey(key) && key != 'q', "accepted keys are the window's");
-    fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
+    if (o.output.empty())
+        fuzzCheck(o.history, "only a pixel's history goes without an output file");
+    else
+        fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
+    fuzzCheck(!o.json || o.history, "JSON is the form of a history");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
