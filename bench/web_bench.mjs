@@ -4,7 +4,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { startSession, webDir } from "../tests/web/harness.mjs";
+import { startPageServer, webDir } from "../tests/web/harness.mjs";
 
 const Repeats = Number(process.env.WEB_BENCH_REPEATS || 60);
 
@@ -61,11 +61,11 @@ function downloadSizes() {
   });
 }
 
-const session = await startSession();
+const pages = await startPageServer();
 try {
-  const version = session.browser.version();
+  const version = pages.browser.version();
   console.log(`Chromium ${version}, headless, ${Repeats} keys per figure`);
-  let screen = await session.open();
+  let screen = await pages.open();
   const still = await stillScene(screen);
   await screen.close();
   console.log(`still scene (c, d, e) at pixel size 1, 600 x 400:`);
@@ -73,7 +73,7 @@ try {
   console.log(`  to the next browser frame:          median ${ms(percentile(still.painted, 0.5))}, 95% ${ms(percentile(still.painted, 0.95))}`);
   for (const [keysBefore, size] of [["/", 1], ["", 20]]) {
     for (const key of "fgh") {
-      screen = await session.open();
+      screen = await pages.open();
       const run = await animation(screen, key, keysBefore);
       await screen.close();
       console.log(`animation ${key} at pixel size ${size}: display callback (all ${run.frames} frames drawn) ` +
@@ -88,5 +88,5 @@ try {
   }
   console.log(`  ${"download".padEnd(15)} ${String(total).padStart(8)} bytes, ${String(totalGzip).padStart(8)} gzipped`);
 } finally {
-  await session.close();
+  await pages.close();
 }

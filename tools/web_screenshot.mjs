@@ -3,11 +3,11 @@
 // in perspective-correct mode at its last frame, and a click on a pixel of
 // the clock tower, which prints its history.
 import path from "node:path";
-import { root, startSession } from "../tests/web/harness.mjs";
+import { root, startPageServer } from "../tests/web/harness.mjs";
 
-const session = await startSession();
+const pages = await startPageServer();
 try {
-  const screen = await session.open();
+  const screen = await pages.open();
   await screen.page.setViewportSize({ width: 1200, height: 700 });
   await screen.press("tg");
   await screen.click(300, 200);
@@ -15,5 +15,5 @@ try {
   await screen.page.screenshot({ path: path.join(root, "docs", "web.png"), fullPage: true });
   await screen.close();
 } finally {
-  await session.close();
+  await pages.close();
 }

@@ -3,21 +3,21 @@
 // centre, and the console pane shows the lines the window prints.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { differences, goldenTable, inOrder, startSession } from "./harness.mjs";
+import { differences, goldenTable, inOrder, startPageServer } from "./harness.mjs";
 
 const table = goldenTable();
 // What drawing prints besides the keys' own lines.
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
-let session;
+let pages;
 
 before(async () => {
-  session = await startSession();
+  pages = await startPageServer();
 });
-after(() => session.close());
+after(() => pages.close());
 
 for (const row of table.cases) {
   test(`${row.name}: ${row.width} x ${row.height}, keys ${JSON.stringify(row.keys)}`, async () => {
-    const screen = await session.open({ size: [row.width, row.height], textures: row.textures });
+    const screen = await pages.open({ size: [row.width, row.height], textures: row.textures });
     try {
       await screen.press(row.keys);
       const canvas = await screen.canvas();

@@ -60,7 +60,7 @@ export function launchBrowser() {
 }
 
 // The server and browser shared by one test file; `after` ends both.
-export async function startSession() {
+export async function startPageServer() {
   if (!fs.existsSync(path.join(webDir, "pixelpipe.wasm"))) {
     throw new Error(`no built page in ${webDir}: build build-web first (scripts/web builds it)`);
   }

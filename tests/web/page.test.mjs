@@ -6,19 +6,19 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, inOrder, root, webDir, startSession } from "./harness.mjs";
+import { goldenTable, inOrder, root, webDir, startPageServer } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
-let session;
+let pages;
 
 before(async () => {
-  session = await startSession();
+  pages = await startPageServer();
 });
-after(() => session.close());
+after(() => pages.close());
 
 async function opened(options, body) {
-  const screen = await session.open(options);
+  const screen = await pages.open(options);
   try {
     await body(screen);
     assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
