@@ -230,9 +230,8 @@ Triangle triangleOf(const VLIST& list)
 // computes it, by a run that starts there, and tested as drawPassing tests it.
 // Kept apart from the drawing code, which runs whether or not a pixel is
 // inspected.
-__attribute__((noinline, cold)) void recordPixel(const VLIST& list, int x, int y)
+__attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIST& list, int x, int y)
 {
-    const Triangle tri = triangleOf(list);
     RunValues run;
     weigh(tri, x, y, run);
     blend(tri.z, run, run.depth);
@@ -280,7 +279,7 @@ void VLIST::render_triangle()
     y_max = std::min(y_max, MAXPIX - 1);
 
     const Triangle tri = triangleOf(*this);
-    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(*this, Probe.x, Probe.y);
+    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(tri, *this, Probe.x, Probe.y);
     for (int y = y_min; y <= y_max; y++)
         for (int x0 = x_min; x0 <= x_max; x0 += Run)
             drawRun(tri, x0, std::min(Run, x_max - x0 + 1), y);

@@ -139,15 +139,16 @@ void Framebuffer::computeSpans()
     for (int y = 0; y < virtualBack.height; y++) rowSpans.push_back(rowsOf(y));
 }
 
-void Framebuffer::setPointSize(float size)
-{
-    pointSize = size;
-    computeSpans();
-}
-
 static long long fixedSize(float pointSize)
 {
     return std::max<long long>(SubpixelSteps, std::llrint((double)pointSize * SubpixelSteps));
+}
+
+void Framebuffer::setPointSize(float size)
+{
+    pointSize = size;
+    colourOfPoint = (fixedSize(size) == SubpixelSteps) ? onePixelColourByte : colourByte;
+    computeSpans();
 }
 
 // The square's left edge, less half a pixel, so that column i has its
@@ -170,8 +171,7 @@ Framebuffer::Span Framebuffer::rowsOf(int y) const
 void Framebuffer::point(int x, int y, float r, float g, float b)
 {
     bool onGrid = x >= 0 && x < virtualBack.width && y >= 0 && y < virtualBack.height;
-    auto byte = (fixedSize(pointSize) == SubpixelSteps) ? onePixelColourByte : colourByte;
-    const unsigned char rgb[3] = {byte(r), byte(g), byte(b)};
+    const unsigned char rgb[3] = {colourOfPoint(r), colourOfPoint(g), colourOfPoint(b)};
     if (onGrid) {
         unsigned char* p = &virtualBack.rgb[((size_t)(virtualBack.height - 1 - y) * virtualBack.width + x) * 3];
         std::copy(rgb, rgb + 3, p);

@@ -79,6 +79,7 @@ private:
 
     View v;
     float pointSize = 1;
+    unsigned char (*colourOfPoint)(float) = onePixelColourByte;   // by point size
     std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
     RgbImage back, front;
     RgbImage virtualBack, virtualFront;
