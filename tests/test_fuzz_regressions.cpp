@@ -6,7 +6,10 @@
 #include <string>
 
 #include "fixture.h"
+#include "history.h"
 #include "libImage.h"
+#include "mygl.h"
+#include "shell.h"
 
 class FuzzFindings : public Program {};
 
@@ -37,4 +40,18 @@ TEST_F(FuzzFindings, UnprintableFirstBytesShowAsQuestionMarks)
     std::ofstream(path, std::ios::binary) << "1\n255\n";
     EXPECT_EQ(printedBy([&] { myBindTexture(path.c_str()); }),
               "Unable to open file for texture '" + path + "': not a PPM (raw) file (c1=1, c2=?).\n");
+}
+
+// The fuzzer inspected a pixel, shrank the grid and drew a point there: the
+// history named the point as drawn though SetPixel refused it as off-screen.
+TEST_F(FuzzFindings, APointBeyondAShrunkGridIsNotInItsHistory)
+{
+    startProbe(20, 5, 'i', 1, 1);
+    myReshape(200, 400);   // 10 x 20 virtual pixels: column 20 is gone
+    myLoadIdentity();
+    myBegin(POINTS);
+    myVertex(3.0f, -0.5f, 0.0f);   // lands on (20, 5)
+    std::string printed = printedBy([] { myEnd(); });
+    EXPECT_EQ(printed, "ERROR:  attempting to set a pixel that is off-screen\n");
+    EXPECT_TRUE(finishProbe().events.empty());
 }

@@ -107,9 +107,11 @@ static int pixelCoord(float f)
     return (int)f;
 }
 
-// The points of `list` that land on the inspected pixel.
+// The points of `list` that land on the inspected pixel. None does once the
+// grid no longer holds that pixel: SetPixel refuses it as off-screen.
 static void recordPoints(const VLIST& list)
 {
+    if (!onGrid(Probe.x, Probe.y)) return;
     for (int i = 0; i < list.n; i++) {
         if (pixelCoord(list.vt[i][0] + 0.5f) != Probe.x || pixelCoord(list.vt[i][1] + 0.5f) != Probe.y)
             continue;

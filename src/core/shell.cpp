@@ -30,9 +30,14 @@ static const int MaxPixelSize = 40;
 // keeps the picture it shows.
 static bool screenLess = false;
 
+bool onGrid(int x, int y)
+{
+    return x >= 0 && x <= VirtWidth && y >= 0 && y <= VirtHeight;
+}
+
 void SetPixel(int x, int y, float r, float g, float b)
 {
-    if (x < 0 || x > VirtWidth || y < 0 || y > VirtHeight) {
+    if (!onGrid(x, y)) {
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }

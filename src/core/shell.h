@@ -12,8 +12,12 @@ extern int Grid;            // grid overlay on (non-zero) or off
 extern char CurrScenario;   // letter of the scene every frame draws
 extern bool PCTexMap;       // perspective-correct texture coordinates
 
-// Draw virtual pixel (x, y) if 0 <= x <= VirtWidth and 0 <= y <= VirtHeight;
-// otherwise report it as off-screen and draw nothing.
+// Whether virtual pixel (x, y) is on the grid: 0 <= x <= VirtWidth and
+// 0 <= y <= VirtHeight.
+bool onGrid(int x, int y);
+
+// Draw virtual pixel (x, y) if it is on the grid; otherwise report it as
+// off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
 
 // The screen calls a frame makes: forwarded to screen.h, except in a redraw
