@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frame_listener.h"
 #include "history.h"
+#include "libImage.h"
 #include "libMath.h"
 #include "messages.h"
 #include "shell.h"
@@ -64,9 +66,12 @@ void myVertex(float x, float y, float z)
     Vlist.n = i + 1;
 }
 
+FrameListener* Listener = nullptr;
+
 void myEnd()
 {
     Vlist.transform();
+    if (Listener) Listener->block(Vlist, CurrTex, PCTexMap);
     if (Vlist.mode == POINTS)
         Vlist.render_points();
     else if (Vlist.mode == TRIANGLES && Vlist.n > 2)

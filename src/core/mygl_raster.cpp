@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame_listener.h"
 #include "history.h"
 #include "libImage.h"
 #include "mygl.h"
@@ -269,6 +270,15 @@ __attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIS
 }
 
 }  // namespace
+
+TrianglePixel trianglePixel(const VLIST& list, int x, int y)
+{
+    const Triangle tri = triangleOf(list);
+    RunValues run;
+    weigh(tri, x, y, run);
+    blend(tri.z, run, run.depth);
+    return {{run.alpha[0], run.beta[0], run.gamma[0]}, run.inside[0] != 0, run.depth[0]};
+}
 
 void VLIST::render_triangle()
 {

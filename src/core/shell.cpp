@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame_listener.h"
 #include "history.h"
 #include "history_text.h"
 #include "messages.h"
@@ -41,6 +42,7 @@ void SetPixel(int x, int y, float r, float g, float b)
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }
+    if (Listener) Listener->pixelSet(x, y);
     if (screenLess) {
         probeSetPixel(x, y, r, g, b);
         return;
@@ -50,6 +52,7 @@ void SetPixel(int x, int y, float r, float g, float b)
 
 void FrameClear()
 {
+    if (Listener) Listener->frameCleared();
     if (screenLess) probeClear();
     else ScreenClear();
 }
@@ -63,6 +66,7 @@ void FrameSwap()
 {
     if (screenLess) probeSwap();
     else ScreenSwap();
+    if (Listener) Listener->frameShown();
 }
 
 bool isCommandKey(unsigned char key)

@@ -3,14 +3,11 @@
 // writes the picture the window would show (or one frame of an animation)
 // to a PNG or PPM file. What the window would print goes to standard output,
 // or, with --history, what the pipeline did at one virtual pixel.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
+#include "folders.h"
 #include "framebuffer.h"
 #include "history.h"
 #include "history_json.h"
@@ -27,25 +24,6 @@ static int fail(int status, const std::string& message)
     fflush(stdout);
     fprintf(stderr, "%s: %s\n", Program, message.c_str());
     return status;
-}
-
-// `path` as seen from the current folder, so that it still names the same
-// file after the program moves into the texture folder.
-static std::string absolutePath(const std::string& path)
-{
-    if (path[0] == '/') return path;
-    char here[4096];
-    if (!getcwd(here, sizeof here)) return path;
-    return std::string(here) + "/" + path;
-}
-
-// The scenes read their textures from the current folder.
-static bool enterTextureFolder(const std::string& folder, std::string& error)
-{
-    if (chdir(folder.c_str()) == 0) return true;
-    error = "texture folder " + quoted(folder) + ": " + strerror(errno) +
-            "; give --textures the folder that holds clocktower.ppm and brick.ppm";
-    return false;
 }
 
 // The picture shown, in screen pixels and in virtual pixels.

@@ -3,8 +3,6 @@
 // nothing else.
 #include "options.h"
 
-#include <getopt.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -49,11 +47,7 @@ std::string quoted(const std::string& text)
     return shown + "'";
 }
 
-namespace {
-
-enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption };
-
-const struct option LongOptions[] = {
+const std::vector<struct option> SnapshotOptions = {
     {"window", required_argument, nullptr, WindowOption},
     {"keys", required_argument, nullptr, KeysOption},
     {"frame", required_argument, nullptr, FrameOption},
@@ -62,8 +56,9 @@ const struct option LongOptions[] = {
     {"virtual", no_argument, nullptr, VirtualOption},
     {"history", required_argument, nullptr, HistoryOption},
     {"json", no_argument, nullptr, JsonOption},
-    {"help", no_argument, nullptr, 'h'},
-    {nullptr, 0, nullptr, 0}};
+    {"help", no_argument, nullptr, 'h'}};
+
+namespace {
 
 // A whole decimal number of at most nine digits; false for anything else.
 bool parseWhole(const char* text, int& value)
@@ -107,6 +102,8 @@ char sceneAfter(const std::string& keys)
     return last == std::string::npos ? 'i' : keys[last];
 }
 
+}  // namespace
+
 bool checkKeys(const std::string& keys, std::string& error)
 {
     for (unsigned char key : keys) {
@@ -123,7 +120,16 @@ bool checkKeys(const std::string& keys, std::string& error)
     return true;
 }
 
-bool checkCombination(const Options& options, std::string& error)
+bool checkFrame(const Options& options, std::string& error)
+{
+    if (options.frame && !isAnimation(sceneAfter(options.keys))) {
+        error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
+        return false;
+    }
+    return true;
+}
+
+static bool checkCombination(const Options& options, std::string& error)
 {
     if (options.json && !options.history) {
         error = "--json prints a pixel's history: give --history X,Y too";
@@ -137,18 +143,10 @@ bool checkCombination(const Options& options, std::string& error)
         error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
     }
-    if (options.frame && !isAnimation(sceneAfter(options.keys))) {
-        error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
-        return false;
-    }
-    return true;
+    return checkFrame(options, error);
 }
 
-}  // namespace
-
-// Takes one option of the table with its value; false, with the reason in
-// `error`, if the value is not one the option can have.
-static bool takeOption(int option, const std::string& value, Options& options, std::string& error)
+bool takeOption(int option, const std::string& value, Options& options, std::string& error)
 {
     switch (option) {
     case WindowOption:
@@ -172,16 +170,15 @@ static bool takeOption(int option, const std::string& value, Options& options, s
     }
 }
 
-bool parseOptions(int argc, char** argv, Options& options, std::string& error)
+bool readOptions(int argc, char** argv, std::vector<struct option> table,
+                 const std::function<bool(int, const std::string&)>& take, std::string& error)
 {
+    table.push_back({nullptr, 0, nullptr, 0});
     opterr = 0;
     optind = 0;   // glibc starts afresh, also after an earlier command line
     int c;
-    while ((c = getopt_long(argc, argv, ":o:h", LongOptions, nullptr)) != -1) {
-        if (c == 'h') {
-            options.help = true;
-            return true;
-        }
+    while ((c = getopt_long(argc, argv, ":o:h", table.data(), nullptr)) != -1) {
+        if (c == 'h') return take(c, "");
         if (c == ':') {
             error = "option " + quoted(argv[optind - 1]) + " needs a value; see --help";
             return false;
@@ -190,11 +187,22 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             error = "unknown option " + quoted(argv[optind - 1]) + "; see --help";
             return false;
         }
-        if (!takeOption(c, optarg ? optarg : "", options, error)) return false;
+        if (!take(c, optarg ? optarg : "")) return false;
     }
     if (optind < argc) {
         error = "unexpected argument " + quoted(argv[optind]) + "; see --help";
         return false;
     }
-    return checkKeys(options.keys, error) && checkCombination(options, error);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error)
+{
+    auto take = [&](int option, const std::string& value) {
+        if (option != 'h') return takeOption(option, value, options, error);
+        options.help = true;
+        return true;
+    };
+    if (!readOptions(argc, argv, SnapshotOptions, take, error)) return false;
+    return options.help || (checkKeys(options.keys, error) && checkCombination(options, error));
 }

@@ -2,7 +2,11 @@
 #ifndef SNAPSHOT_OPTIONS_H
 #define SNAPSHOT_OPTIONS_H
 
+#include <getopt.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 struct Options {
     int width = 600;
@@ -25,6 +29,28 @@ const int MaxWindowSide = 16384;
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 extern const char* const UsageText;
+
+// What getopt_long returns for the options without a short form. A program
+// that takes these options and more numbers its own from OwnOptions.
+enum OptionCode { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption, OwnOptions };
+
+// getopt_long's entries for the snapshot's options (-o and -h included).
+extern const std::vector<struct option> SnapshotOptions;
+
+// Takes one option of SnapshotOptions with its value; false, with the reason
+// in `error`, if the value is not one the option can have.
+bool takeOption(int option, const std::string& value, Options& options, std::string& error);
+
+// Walks the command line with getopt_long over `table`, handing each option
+// and its value to `take`, and stops after -h. An unknown option, a missing
+// value or a stray argument is a usage error, with the line in `error`.
+bool readOptions(int argc, char** argv, std::vector<struct option> table,
+                 const std::function<bool(int, const std::string&)>& take, std::string& error);
+
+// The keys the window takes, 'q' excepted; and --frame only with keys that
+// end on an animation.
+bool checkKeys(const std::string& keys, std::string& error);
+bool checkFrame(const Options& options, std::string& error);
 
 // `text` in quotes, fit for a one-line message: bytes that are not
 // printable are shown as \xNN, so an argument cannot break the line.

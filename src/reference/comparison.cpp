@@ -1,0 +1,205 @@
+// A differing pixel's cause is the first of pixelpipe's conventions that,
+// switched on in the replay, makes GL agree there and keeps it agreeing as
+// the next is switched on too:
+//
+//   sample_point  GL samples where pixelpipe does (integer coordinates);
+//   perspective   and interpolates colours and texture coordinates as
+//                 pixelpipe does;
+//   rounding      with both, the colours are within 1/255.
+//
+// Where no switch explains it, the pixelpipe rasteriser's own values at the
+// pixel, for every block that reached it there or in GL, are the evidence:
+//
+//   clipping      a corner with w <= 0, or the pixel's depth outside the
+//                 near ... far range [-1, 1], which GL clips and pixelpipe
+//                 does not;
+//   fill_rule     a weight of exactly 0: the pixel centre lies on an edge,
+//                 which pixelpipe always draws and GL only on a top or left
+//                 edge, once for two triangles that share it;
+//   rounding      the pixel centre within one of GL's sub-pixel steps of an
+//                 edge: GL snaps corners to 1/2^bits of a pixel first.
+//
+// Anything else is unexplained, and reported as such.
+#include "comparison.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "frame_listener.h"
+
+const char* differenceName(Difference d)
+{
+    static const char* const Names[DifferenceKinds] = {"same", "colour", "only_pixelpipe", "only_gl"};
+    return Names[(int)d];
+}
+
+const char* causeName(Cause c)
+{
+    static const char* const Names[CauseKinds] = {"sample_point", "perspective", "fill_rule",
+                                                  "rounding",     "clipping",    "unexplained"};
+    return Names[(int)c];
+}
+
+namespace {
+
+const unsigned char* colourAt(const RgbImage& picture, int x, int y)
+{
+    return picture.at(x, picture.height - 1 - y);
+}
+
+bool sameColour(const unsigned char* a, const unsigned char* b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+bool withinOneStep(const unsigned char* a, const unsigned char* b)
+{
+    for (int c = 0; c < 3; c++)
+        if (std::abs(a[c] - b[c]) > 1) return false;
+    return true;
+}
+
+Difference differenceAt(const RecordedFrame& frame, const GlPicture& gl, int x, int y)
+{
+    if (sameColour(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y))) return Difference::Same;
+    bool inPixelpipe = frame.owner.at(x, y) != 0, inGl = gl.owner.at(x, y) != 0;
+    if (inPixelpipe && !inGl) return Difference::OnlyPixelpipe;
+    if (inGl && !inPixelpipe) return Difference::OnlyGl;
+    return Difference::Colour;
+}
+
+bool agrees(const RecordedFrame& frame, const GlPicture& gl, int x, int y)
+{
+    return sameColour(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y));
+}
+
+bool agreesButForRounding(const RecordedFrame& frame, const GlPicture& gl, int x, int y)
+{
+    bool bothDrawn = (frame.owner.at(x, y) != 0) == (gl.owner.at(x, y) != 0);
+    return bothDrawn && withinOneStep(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y));
+}
+
+// What the evidence of the blocks at one pixel shows.
+struct Evidence {
+    bool clipped = false, onEdge = false, nearEdge = false;
+};
+
+bool pointAt(const VLIST& l, int i, int x, int y)
+{
+    return (int)std::floor(l.vt[i][0] + 0.5f) == x && (int)std::floor(l.vt[i][1] + 0.5f) == y;
+}
+
+bool outsideDepthRange(float depth)
+{
+    return !(depth >= -1.0f && depth <= 1.0f);
+}
+
+// Distance from corner k to the line through the other two, in virtual pixels.
+double altitude(const VLIST& l, int k)
+{
+    const float* p = l.vt[k];
+    const float* a = l.vt[(k + 1) % 3];
+    const float* b = l.vt[(k + 2) % 3];
+    double ex = b[0] - a[0], ey = b[1] - a[1];
+    double length = std::hypot(ex, ey);
+    return length > 0 ? std::fabs(ex * (p[1] - a[1]) - ey * (p[0] - a[0])) / length : 0;
+}
+
+void weighTriangle(const VLIST& l, int x, int y, bool reached, double snap, Evidence& e)
+{
+    TrianglePixel p = trianglePixel(l, x, y);
+    if (p.inside || reached) {
+        for (int k = 0; k < 3; k++)
+            if (!(l.vw[k] > 0)) e.clipped = true;
+    }
+    if (p.inside && outsideDepthRange(p.depth)) e.clipped = true;
+    double nearest = INFINITY, deepest = 0;
+    for (int k = 0; k < 3; k++) {
+        if (p.inside && p.weights[k] == 0.0f) e.onEdge = true;
+        double distance = p.weights[k] * altitude(l, k);   // signed, in virtual pixels
+        nearest = std::fmin(nearest, std::fabs(distance));
+        deepest = std::fmin(deepest, distance);
+    }
+    if (nearest < snap && deepest > -snap) e.nearEdge = true;
+}
+
+Evidence evidenceAt(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+{
+    Evidence e;
+    double snap = std::ldexp(1.0, -subpixelBits);
+    int glBlocks[2] = {gl.natural.owner.at(x, y), gl.interpolation.owner.at(x, y)};
+    for (const RecordedBlock& b : frame.blocks) {
+        bool reachedInGl = b.number == glBlocks[0] || b.number == glBlocks[1];
+        const VLIST& l = b.list;
+        if (b.isTriangle()) weighTriangle(l, x, y, reachedInGl, snap, e);
+        if (!b.isPoints()) continue;
+        for (int i = 0; i < l.n; i++)
+            if ((reachedInGl || pointAt(l, i, x, y)) && (!(l.vw[i] > 0) || outsideDepthRange(l.vz[i])))
+                e.clipped = true;
+    }
+    return e;
+}
+
+Cause causeAt(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+{
+    if (agrees(frame, gl.samplePoint, x, y) && agrees(frame, gl.interpolation, x, y)) return Cause::SamplePoint;
+    if (agrees(frame, gl.interpolation, x, y)) return Cause::Perspective;
+    if (agreesButForRounding(frame, gl.interpolation, x, y)) return Cause::Rounding;
+    Evidence e = evidenceAt(frame, gl, subpixelBits, x, y);
+    if (e.clipped) return Cause::Clipping;
+    if (e.onEdge) return Cause::FillRule;
+    if (e.nearEdge) return Cause::Rounding;
+    return Cause::Unexplained;
+}
+
+}  // namespace
+
+DifferingPixel comparePixel(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+{
+    DifferingPixel p;
+    p.x = x;
+    p.y = y;
+    p.kind = differenceAt(frame, gl.natural, x, y);
+    const unsigned char* mine = colourAt(frame.picture, x, y);
+    const unsigned char* theirs = colourAt(gl.natural.picture, x, y);
+    for (int c = 0; c < 3; c++) p.pixelpipe[c] = mine[c], p.gl[c] = theirs[c];
+    p.glBlock = gl.natural.owner.at(x, y);
+    p.block = frame.owner.at(x, y) ? frame.owner.at(x, y) : p.glBlock;
+    if (p.kind != Difference::Same) p.cause = causeAt(frame, gl, subpixelBits, x, y);
+    return p;
+}
+
+Comparison compare(const RecordedFrame& frame, const Replays& gl, int subpixelBits)
+{
+    Comparison result;
+    for (int y = 0; y < frame.rows(); y++)
+        for (int x = 0; x < frame.columns(); x++) {
+            Difference kind = differenceAt(frame, gl.natural, x, y);
+            result.counts[(int)kind]++;
+            if (kind == Difference::Same) continue;
+            DifferingPixel p = comparePixel(frame, gl, subpixelBits, x, y);
+            result.causes[(int)p.cause]++;
+            result.pixels.push_back(p);
+        }
+    return result;
+}
+
+RgbImage differencePicture(const RecordedFrame& frame, const GlPicture& gl)
+{
+    static const unsigned char Marks[DifferenceKinds][3] = {
+        {0, 0, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    RgbImage out = frame.picture;
+    for (int y = 0; y < frame.rows(); y++)
+        for (int x = 0; x < frame.columns(); x++) {
+            unsigned char* p = &out.rgb[((size_t)(out.height - 1 - y) * out.width + x) * 3];
+            Difference kind = differenceAt(frame, gl, x, y);
+            if (kind != Difference::Same) {
+                for (int c = 0; c < 3; c++) p[c] = Marks[(int)kind][c];
+                continue;
+            }
+            // A grey from 96 to 224 by the pixel's lightness keeps the picture readable.
+            int light = (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
+            for (int c = 0; c < 3; c++) p[c] = (unsigned char)(96 + light / 2);
+        }
+    return out;
+}

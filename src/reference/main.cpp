@@ -1,0 +1,121 @@
+// pixelpipe-reference: a frame of pixelpipe's scene, drawn again by a real
+// OpenGL pipeline from the corners pixelpipe's transform produced, compared
+// pixel by pixel, with the cause of every difference. No window system: EGL
+// on Mesa's surfaceless platform with its software rasteriser.
+#include <cstdio>
+#include <string>
+
+#include "comparison.h"
+#include "folders.h"
+#include "frame_record.h"
+#include "gl_context.h"
+#include "history.h"
+#include "history_json.h"
+#include "history_text.h"
+#include "messages.h"
+#include "output_file.h"
+#include "reference_options.h"
+#include "report.h"
+#include "shell.h"
+
+static const char* const Program = "pixelpipe-reference";
+
+static int fail(int status, const std::string& message)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s: %s\n", Program, message.c_str());
+    return status;
+}
+
+// Start-up as in the window, then every key with the frame it asks for.
+static void pressKeys(const Options& scene)
+{
+    QuietMessages quiet;
+    startFramebufferScreen(scene.width, scene.height);
+    for (unsigned char key : scene.keys) pressKey(key);
+}
+
+static bool offGrid(const Options& scene, std::string& error)
+{
+    if (scene.historyX <= VirtWidth && scene.historyY <= VirtHeight) return false;
+    error = "--history " + std::to_string(scene.historyX) + "," + std::to_string(scene.historyY) +
+            " is off the grid, which has columns 0 ... " + std::to_string(VirtWidth) + " and rows 0 ... " +
+            std::to_string(VirtHeight);
+    return true;
+}
+
+struct Gl {
+    GlContext context;
+    GlReplay replay;
+    Replays pictures;
+    GlPicture aligned;   // what -o and --diff show
+};
+
+static bool replay(const RecordedFrame& frame, Conventions align, Gl& gl, std::string& error)
+{
+    if (!gl.context.open(error) || !gl.replay.open(frame.columns(), frame.rows(), error)) return false;
+    Conventions samplePoint, both;
+    samplePoint.samplePoint = both.samplePoint = both.interpolation = true;
+    if (!gl.replay.draw(frame, Conventions(), gl.pictures.natural, error) ||
+        !gl.replay.draw(frame, samplePoint, gl.pictures.samplePoint, error) ||
+        !gl.replay.draw(frame, both, gl.pictures.interpolation, error))
+        return false;
+    if (!align.samplePoint && !align.interpolation) gl.aligned = gl.pictures.natural;
+    else if (!align.interpolation) gl.aligned = gl.pictures.samplePoint;
+    else if (align.samplePoint) gl.aligned = gl.pictures.interpolation;
+    else if (!gl.replay.draw(frame, align, gl.aligned, error)) return false;
+    return true;
+}
+
+// pixelpipe's history of the pixel, with GL's entry for it.
+static void printHistory(const Options& scene, const RecordedFrame& frame, Gl& gl)
+{
+    PixelHistory history = historyOf(scene.historyX, scene.historyY, scene.frame);
+    int x = scene.historyX, y = scene.historyY;
+    DifferingPixel p = comparePixel(frame, gl.pictures, gl.context.subpixelBits(), x, y);
+    std::string renderer = gl.context.renderer();
+    if (!scene.json) {
+        fputs((historyText(history) + referenceText(renderer, gl.pictures, p)).c_str(), stdout);
+        return;
+    }
+    std::string json = historyJson(history, frame.picture.at(x, frame.rows() - 1 - y));
+    json.resize(json.rfind('}'));   // the object stays open for one more field
+    fputs((json + ", \"reference\": " + referenceJson(renderer, gl.pictures, p) + "}\n").c_str(), stdout);
+}
+
+static bool writePictures(const std::string& output, const std::string& diff,
+                          const RecordedFrame& frame, const Gl& gl, std::string& error)
+{
+    if (!output.empty() && !writeImageFile(output, gl.aligned.picture, error)) return false;
+    return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
+}
+
+int main(int argc, char** argv)
+{
+    ReferenceOptions options;
+    std::string error;
+    if (!parseReferenceOptions(argc, argv, options, error)) return fail(2, error);
+    const Options& scene = options.scene;
+    if (scene.help) {
+        fputs(ReferenceUsageText, stdout);
+        return 0;
+    }
+    std::string output = absolutePath(scene.output), diff = absolutePath(options.diff);
+    if (!enterTextureFolder(scene.textures, error)) return fail(1, error);
+    pressKeys(scene);
+    if (scene.history && offGrid(scene, error)) return fail(2, error);
+
+    RecordedFrame frame = recordFrame(scene.frame);
+    Gl gl;
+    if (!replay(frame, options.align, gl, error)) return fail(1, error);
+    if (scene.history) {
+        printHistory(scene, frame, gl);
+    } else {
+        Comparison c = compare(frame, gl.pictures, gl.context.subpixelBits());
+        std::string renderer = gl.context.renderer();
+        fputs((scene.json ? comparisonJson(renderer, frame, c) : comparisonText(renderer, frame, c)).c_str(), stdout);
+    }
+    fflush(stdout);
+    if (!writePictures(output, diff, frame, gl, error)) return fail(1, error);
+    return 0;
+}
