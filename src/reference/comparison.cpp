@@ -11,13 +11,17 @@
 // pixel, for every block that reached it there or in GL, are the evidence:
 //
 //   clipping      a corner with w <= 0, or the pixel's depth outside the
-//                 near ... far range [-1, 1], which GL clips and pixelpipe
-//                 does not;
+//                 near ... far range [-1, 1), which GL clips (or, at 1,
+//                 never draws over its cleared buffer) and pixelpipe draws;
+//                 failing the two below, a corner beyond that range, whose
+//                 clipped edge GL computes in its own precision;
 //   fill_rule     a weight of exactly 0: the pixel centre lies on an edge,
 //                 which pixelpipe always draws and GL only on a top or left
 //                 edge, once for two triangles that share it;
 //   rounding      the pixel centre within one of GL's sub-pixel steps of an
-//                 edge: GL snaps corners to 1/2^bits of a pixel first.
+//                 edge (GL snaps corners to 1/2^bits of a pixel first), or a
+//                 point exactly halfway between two pixel centres, which
+//                 pixelpipe rounds up and GL's point rule rounds its own way.
 //
 // Anything else is unexplained, and reported as such.
 #include "comparison.h"
@@ -81,17 +85,42 @@ bool agreesButForRounding(const RecordedFrame& frame, const GlPicture& gl, int x
 
 // What the evidence of the blocks at one pixel shows.
 struct Evidence {
-    bool clipped = false, onEdge = false, nearEdge = false;
+    bool clipped = false;         // the pixel itself lies beyond what GL keeps
+    bool onEdge = false, nearEdge = false;
+    bool cornerClipped = false;   // a block there has a corner GL clips
 };
+
+// The pixel pixelpipe rounds a point to on one axis.
+int pointPixel(float v)
+{
+    return (int)std::floor(v + 0.5f);
+}
 
 bool pointAt(const VLIST& l, int i, int x, int y)
 {
-    return (int)std::floor(l.vt[i][0] + 0.5f) == x && (int)std::floor(l.vt[i][1] + 0.5f) == y;
+    return pointPixel(l.vt[i][0]) == x && pointPixel(l.vt[i][1]) == y;
 }
 
+bool halfway(float v)
+{
+    return v - std::floor(v) == 0.5f;
+}
+
+// A point halfway between pixel centres on an axis may land on either side.
+bool pointTieAt(const VLIST& l, int i, int x, int y)
+{
+    int px = pointPixel(l.vt[i][0]), py = pointPixel(l.vt[i][1]);
+    bool tieX = halfway(l.vt[i][0]), tieY = halfway(l.vt[i][1]);
+    if (!tieX && !tieY) return false;
+    return (x == px || (tieX && x == px - 1)) && (y == py || (tieY && y == py - 1));
+}
+
+// GL clips what lies beyond the near and far planes, and a depth of exactly
+// 1 never passes GL_LESS against the cleared buffer, which holds 1 (the far
+// plane) where pixelpipe's holds 1e37.
 bool outsideDepthRange(float depth)
 {
-    return !(depth >= -1.0f && depth <= 1.0f);
+    return !(depth >= -1.0f && depth < 1.0f);
 }
 
 // Distance from corner k to the line through the other two, in virtual pixels.
@@ -109,8 +138,10 @@ void weighTriangle(const VLIST& l, int x, int y, bool reached, double snap, Evid
 {
     TrianglePixel p = trianglePixel(l, x, y);
     if (p.inside || reached) {
-        for (int k = 0; k < 3; k++)
+        for (int k = 0; k < 3; k++) {
             if (!(l.vw[k] > 0)) e.clipped = true;
+            if (outsideDepthRange(l.vz[k])) e.cornerClipped = true;
+        }
     }
     if (p.inside && outsideDepthRange(p.depth)) e.clipped = true;
     double nearest = INFINITY, deepest = 0;
@@ -133,9 +164,11 @@ Evidence evidenceAt(const RecordedFrame& frame, const Replays& gl, int subpixelB
         const VLIST& l = b.list;
         if (b.isTriangle()) weighTriangle(l, x, y, reachedInGl, snap, e);
         if (!b.isPoints()) continue;
-        for (int i = 0; i < l.n; i++)
+        for (int i = 0; i < l.n; i++) {
             if ((reachedInGl || pointAt(l, i, x, y)) && (!(l.vw[i] > 0) || outsideDepthRange(l.vz[i])))
                 e.clipped = true;
+            if (pointTieAt(l, i, x, y)) e.nearEdge = true;
+        }
     }
     return e;
 }
@@ -149,6 +182,7 @@ Cause causeAt(const RecordedFrame& frame, const Replays& gl, int subpixelBits, i
     if (e.clipped) return Cause::Clipping;
     if (e.onEdge) return Cause::FillRule;
     if (e.nearEdge) return Cause::Rounding;
+    if (e.cornerClipped) return Cause::Clipping;
     return Cause::Unexplained;
 }
 
