@@ -8,14 +8,8 @@
 #include <map>
 #include <string>
 
+#include "conventions.h"
 #include "frame_record.h"
-
-// Which of pixelpipe's conventions GL is made to follow; by default none,
-// so GL draws as it always does.
-struct Conventions {
-    bool samplePoint = false;     // sample at integer virtual coordinates, not at pixel centres
-    bool interpolation = false;   // colours (and, in affine mode, texture coordinates) blended in screen space
-};
 
 struct GlPicture {
     RgbImage picture;   // top row first

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gl_replay.h"
+#include "conventions.h"
 #include "options.h"
 
 struct ReferenceOptions {

@@ -1,13 +1,16 @@
-// Feeds command lines to the snapshot program's option parser: the input is
-// split at zero bytes into arguments. The parser must never crash, and a
-// command line it accepts must hold only values the drawing can take.
+// Feeds command lines to the option parsers of the snapshot program and of
+// the reference program: the input is split at zero bytes into arguments.
+// A parser must never crash, and a command line it accepts must hold only
+// values the drawing can take.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "options.h"
 #include "output_file.h"
+#include "reference_options.h"
 #include "scenario.h"
 #include "shell.h"
 
@@ -27,12 +30,17 @@ static std::vector<std::string> arguments(const uint8_t* data, size_t size)
     return args;
 }
 
-static void checkAccepted(const Options& o)
+static void checkScene(const Options& o)
 {
     fuzzCheck(o.width >= 1 && o.width <= MaxWindowSide && o.height >= 1 && o.height <= MaxWindowSide,
               "an accepted window size is 1 ... 16384 on each side");
     fuzzCheck(o.frame >= 0 && o.frame <= AnimationFrames, "an accepted frame is 1 ... 40, or none");
     for (unsigned char key : o.keys) fuzzCheck(isCommandKey(key) && key != 'q', "accepted keys are the window's");
+}
+
+static void checkAccepted(const Options& o)
+{
+    checkScene(o);
     if (o.output.empty())
         fuzzCheck(o.history, "only a pixel's history goes without an output file");
     else
@@ -52,5 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(accepted != !error.empty() || options.help, "a refusal always says why, and only a refusal");
     fuzzCheck(error.find('\n') == std::string::npos, "the reason is one line");
     if (accepted && !options.help) checkAccepted(options);   // --help stops the checks
+
+    ReferenceOptions reference;
+    error.clear();
+    accepted = parseReferenceOptions((int)args.size(), argv.data(), reference, error);
+    fuzzCheck(accepted != !error.empty() || reference.scene.help, "a refusal always says why, and only a refusal");
+    fuzzCheck(error.find('\n') == std::string::npos, "the reason is one line");
+    if (!accepted || reference.scene.help) return 0;
+    checkScene(reference.scene);
+    for (const std::string* picture : {&reference.scene.output, &reference.diff})
+        fuzzCheck(picture->empty() || imageFormatOf(*picture) != ImageFormat::Unknown,
+                  "an accepted picture file has a known format");
     return 0;
 }
