@@ -9,6 +9,7 @@
 
 #include "history.h"
 #include "history_text.h"
+#include "listener.h"
 #include "messages.h"
 #include "mygl.h"
 #include "scenario.h"
@@ -23,10 +24,6 @@ int Grid = 1;
 char CurrScenario = 'i';
 bool PCTexMap = false;
 
-// Set while a frame is redrawn only to record a pixel's history: the window
-// keeps the picture it shows.
-static bool screenLess = false;
-
 bool onGrid(int x, int y)
 {
     return x >= 0 && x <= VirtWidth && y >= 0 && y <= VirtHeight;
@@ -38,28 +35,32 @@ void SetPixel(int x, int y, float r, float g, float b)
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }
-    if (screenLess) {
-        probeSetPixel(x, y, r, g, b);
-        return;
-    }
+    const float rgb[3] = {r, g, b};
+    if (Listener && !Listener->pixelSet(x, y, rgb)) return;
     setpixel(x, y, r, g, b);
 }
 
 void FrameClear()
 {
-    if (screenLess) probeClear();
-    else ScreenClear();
+    if (!Listener || Listener->cleared()) ScreenClear();
 }
 
 void FrameGrid()
 {
-    if (!screenLess) DrawPixelGrid();
+    if (!Listener || Listener->gridDrawn()) DrawPixelGrid();
 }
 
+// A listener counts frames from its swaps.
 void FrameSwap()
 {
-    if (screenLess) probeSwap();
-    else ScreenSwap();
+    if (!Listener) {
+        ScreenSwap();
+        return;
+    }
+    bool shown = Listener->swapped();
+    Listener->frame++;
+    Listener->block = 0;
+    if (shown) ScreenSwap();
 }
 
 // The view shows -0.5 ... VirtWidth across RealWidth pixels: virtual pixel
@@ -84,12 +85,11 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
 PixelHistory historyOf(int x, int y, int frame)
 {
     int frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
+    PixelProbe probe(x, y, CurrScenario, frame ? frame : frames, frames);
     QuietMessages quiet;
-    startProbe(x, y, CurrScenario, frame ? frame : frames, frames);
-    screenLess = true;
+    Listening listening(probe);
     displayCallback();
-    screenLess = false;
-    return finishProbe();
+    return probe.history();
 }
 
 void clickCallback(int windowX, int windowY)

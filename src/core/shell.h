@@ -20,8 +20,8 @@ bool onGrid(int x, int y);
 // off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
 
-// The screen calls a frame makes: forwarded to screen.h, except in a redraw
-// for a pixel's history.
+// The screen calls a frame makes: forwarded to screen.h, unless the
+// listener of a redraw holds them back (listener.h).
 void FrameClear();
 void FrameGrid();
 void FrameSwap();
