@@ -14,6 +14,7 @@
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
+#include "stepping.h"
 
 int RealWidth = 600;
 int RealHeight = 400;
@@ -80,16 +81,21 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
     return *x >= 0 && *x <= VirtWidth && *y >= 0 && *y <= VirtHeight;
 }
 
-// The frame is drawn again, silently and without the screen, from the same
-// state, so it makes the same decisions as when it was shown.
+static void drawFrame();
+
 PixelHistory historyOf(int x, int y, int frame)
 {
-    int frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
+    int frames = frameCount(CurrScenario);
     PixelProbe probe(x, y, CurrScenario, frame ? frame : frames, frames);
-    QuietMessages quiet;
-    Listening listening(probe);
-    displayCallback();
+    redrawWith(probe);
     return probe.history();
+}
+
+void redrawWith(FrameListener& listener)
+{
+    QuietMessages quiet;
+    Listening listening(listener);
+    drawFrame();
 }
 
 void clickCallback(int windowX, int windowY)
@@ -139,13 +145,21 @@ static void drawScenario(char letter)
     }
 }
 
-void displayCallback()
+static void drawFrame()
 {
     FrameClear();
     initZbuffer();
     drawScenario(CurrScenario);
     if (Grid) FrameGrid();
     FrameSwap();
+}
+
+void displayCallback()
+{
+    if (stepping())
+        drawStep();
+    else
+        drawFrame();
 }
 
 void setPixelSize(int size)

@@ -42,6 +42,13 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 struct PixelHistory;
 PixelHistory historyOf(int x, int y, int frame);
 
+// Draws the frame of the current scene again with `listener` installed and
+// the messages silenced, from the same state, so it makes the same
+// decisions as when it was shown; the listener decides which screen calls
+// go through.
+class FrameListener;
+void redrawWith(FrameListener& listener);
+
 // A left click at window pixel (windowX, windowY): prints the history of
 // the virtual pixel there in the frame on screen, or says the click is off
 // the grid.

@@ -38,6 +38,7 @@ std::string usageText()
 {
     return "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
            "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
+           "       pixelpipe-snapshot [OPTION]... --timeline [--json] [-o FILE]\n"
            "Draws what the pixelpipe window shows, without a display, into FILE\n"
            "(PNG or binary PPM, by its extension). The window's messages go to\n"
            "standard output as the window prints them.\n"
@@ -53,7 +54,14 @@ std::string usageText()
            "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
            "                   counted from 0 at the bottom left, in the frame drawn,\n"
            "                   instead of the window's messages\n"
-           "  --json           print that history as one JSON object\n"
+           "  --step B         draw the frame only up to the end of block B (from 1)\n"
+           "  --step B.K       ... or up to pixel test K of block B, its pixel ringed\n"
+           "  --depth          draw the depth buffer: nearer darker, pale blue where\n"
+           "                   nothing was written\n"
+           "  --timeline       print the frame's blocks, in drawing order, with what\n"
+           "                   set them up and their pixel tests, instead of the\n"
+           "                   window's messages\n"
+           "  --json           print the history or the timeline as one JSON object\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
@@ -73,7 +81,10 @@ std::string quoted(const std::string& text)
 
 namespace {
 
-enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption };
+enum {
+    WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
+    StepOption, DepthOption, TimelineOption
+};
 
 const struct option LongOptions[] = {
     {"window", required_argument, nullptr, WindowOption},
@@ -84,6 +95,9 @@ const struct option LongOptions[] = {
     {"virtual", no_argument, nullptr, VirtualOption},
     {"history", required_argument, nullptr, HistoryOption},
     {"json", no_argument, nullptr, JsonOption},
+    {"step", required_argument, nullptr, StepOption},
+    {"depth", no_argument, nullptr, DepthOption},
+    {"timeline", no_argument, nullptr, TimelineOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0}};
 
@@ -121,6 +135,24 @@ bool parseHistory(const std::string& text, Options& options)
            parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
 
+// "B" or "B.K": block B from 1, and K pixel tests of it.
+bool parseStep(const std::string& text, Options& options)
+{
+    size_t dot = text.find('.');
+    options.step = true;
+    if (!parseCount(text.substr(0, dot).c_str(), 999999999, options.stepBlock)) return false;
+    return dot == std::string::npos || parseWhole(text.substr(dot + 1).c_str(), options.stepTest);
+}
+
+bool hasStepKeys(const std::string& keys)
+{
+    for (unsigned char key : keys) {
+        const KeyCommand* c = commandOf(key, true);
+        if (c && c->workbenchOnly) return true;
+    }
+    return false;
+}
+
 bool checkKeys(const std::string& keys, std::string& error)
 {
     for (unsigned char key : keys) {
@@ -139,11 +171,19 @@ bool checkKeys(const std::string& keys, std::string& error)
 
 bool checkCombination(const Options& options, std::string& error)
 {
-    if (options.json && !options.history) {
-        error = "--json prints a pixel's history: give --history X,Y too";
+    if (options.json && !options.history && !options.timeline) {
+        error = "--json prints a pixel's history or the timeline: give --history X,Y or --timeline too";
         return false;
     }
-    if (options.output.empty() && !options.history) {
+    if (options.history && options.timeline) {
+        error = "--history and --timeline each print on their own: give one of them";
+        return false;
+    }
+    if (options.history && (options.step || options.depth || hasStepKeys(options.keys))) {
+        error = "--history tells of the whole frame's colours: leave out --step, --depth and the keys ] [ = - 0 z";
+        return false;
+    }
+    if (options.output.empty() && !options.history && !options.timeline) {
         error = "no output file: give -o NAME.png or -o NAME.ppm";
         return false;
     }
@@ -177,11 +217,17 @@ static bool takeOption(int option, const std::string& value, Options& options, s
         if (parseHistory(value, options)) return true;
         error = "bad --history " + quoted(value) + ": give the virtual pixel as X,Y, e.g. 3,4";
         return false;
+    case StepOption:
+        if (parseStep(value, options)) return true;
+        error = "bad --step " + quoted(value) + ": give a block as B, or B.K for K pixel tests into it, e.g. 2 or 2.15";
+        return false;
     case KeysOption: options.keys = value; return true;
     case TexturesOption: options.textures = value; return true;
     case 'o': options.output = value; return true;
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
+    case DepthOption: options.depth = true; return true;
+    case TimelineOption: options.timeline = true; return true;
     default: return false;
     }
 }

@@ -14,7 +14,12 @@ struct Options {
     bool virtualPixels = false;     // one image pixel a virtual pixel
     bool history = false;           // print the history of one virtual pixel
     int historyX = 0, historyY = 0;
-    bool json = false;              // the history as JSON
+    bool step = false;              // draw up to the step cursor
+    int stepBlock = 0;              // after block stepBlock (from 1) ...
+    int stepTest = -1;              // ... or after this many of its pixel tests
+    bool depth = false;             // the depth view instead of the colours
+    bool timeline = false;          // print the frame's blocks
+    bool json = false;              // the history or the timeline as JSON
     bool help = false;
 };
 
