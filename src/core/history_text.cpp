@@ -4,22 +4,11 @@
 #include "history_text.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
+#include "text_format.h"
+
 namespace {
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format(const char* pattern, ...)
-{
-    char text[256];
-    va_list args;
-    va_start(args, pattern);
-    vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
-}
 
 int byteOf(float c)
 {
@@ -94,13 +83,18 @@ std::string pointText(const PixelEvent& e)
 
 }  // namespace
 
+std::string eventText(const PixelEvent& e)
+{
+    return e.type == POINTS ? pointText(e) : triangleText(e);
+}
+
 std::string historyText(const PixelHistory& h)
 {
     std::string text = format("pixel (%d, %d) in scene '%c'", h.x, h.y, h.scene);
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
-    for (const PixelEvent& e : h.events) text += e.type == POINTS ? pointText(e) : triangleText(e);
+    for (const PixelEvent& e : h.events) text += eventText(e);
     text += "shown: " + colourText(h.shown) + "\n";
     if (!h.inDepthBuffer)
         text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);

@@ -8,4 +8,7 @@
 
 std::string historyText(const PixelHistory& history);
 
+// One pixel test, as the history prints it.
+std::string eventText(const PixelEvent& event);
+
 #endif

@@ -83,6 +83,11 @@ bool isAnimation(char letter)
     return letter >= 'f' && letter <= 'h';
 }
 
+int frameCount(char letter)
+{
+    return isAnimation(letter) ? AnimationFrames : 1;
+}
+
 // Each animation frame starts on a white screen with the grid beneath the
 // geometry and an empty depth buffer.
 static void beginAnimationFrame()

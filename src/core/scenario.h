@@ -8,6 +8,9 @@ const int AnimationFrames = 40;
 // Whether scene `letter` is one of the animations F, G and H.
 bool isAnimation(char letter);
 
+// Frames scene `letter` draws: AnimationFrames for an animation, else 1.
+int frameCount(char letter);
+
 void scenario_A();
 void scenario_B();
 void scenario_C();

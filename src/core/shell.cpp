@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame_listener.h"
 #include "history.h"
 #include "history_text.h"
+#include "listener.h"
 #include "messages.h"
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
+#include "stepping.h"
 
 int RealWidth = 600;
 int RealHeight = 400;
@@ -23,13 +24,6 @@ int VirtHeight = 0;
 int Grid = 1;
 char CurrScenario = 'i';
 bool PCTexMap = false;
-
-static const int MinPixelSize = 1;
-static const int MaxPixelSize = 40;
-
-// Set while a frame is redrawn only to record a pixel's history: the window
-// keeps the picture it shows.
-static bool screenLess = false;
 
 bool onGrid(int x, int y)
 {
@@ -42,37 +36,32 @@ void SetPixel(int x, int y, float r, float g, float b)
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }
-    if (Listener) Listener->pixelSet(x, y);
-    if (screenLess) {
-        probeSetPixel(x, y, r, g, b);
-        return;
-    }
+    const float rgb[3] = {r, g, b};
+    if (Listener && !Listener->pixelSet(x, y, rgb)) return;
     setpixel(x, y, r, g, b);
 }
 
 void FrameClear()
 {
-    if (Listener) Listener->frameCleared();
-    if (screenLess) probeClear();
-    else ScreenClear();
+    if (!Listener || Listener->cleared()) ScreenClear();
 }
 
 void FrameGrid()
 {
-    if (!screenLess) DrawPixelGrid();
+    if (!Listener || Listener->gridDrawn()) DrawPixelGrid();
 }
 
+// A listener counts frames from its swaps.
 void FrameSwap()
 {
-    if (screenLess) probeSwap();
-    else ScreenSwap();
-    if (Listener) Listener->frameShown();
-}
-
-bool isCommandKey(unsigned char key)
-{
-    static const char Commands[] = "./<>Hqt";
-    return (key >= 'a' && key <= 'h') || (key != '\0' && strchr(Commands, key) != nullptr);
+    if (!Listener) {
+        ScreenSwap();
+        return;
+    }
+    bool shown = Listener->swapped();
+    Listener->frame++;
+    Listener->block = 0;
+    if (shown) ScreenSwap();
 }
 
 // The view shows -0.5 ... VirtWidth across RealWidth pixels: virtual pixel
@@ -92,17 +81,21 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
     return *x >= 0 && *x <= VirtWidth && *y >= 0 && *y <= VirtHeight;
 }
 
-// The frame is drawn again, silently and without the screen, from the same
-// state, so it makes the same decisions as when it was shown.
+static void drawFrame();
+
 PixelHistory historyOf(int x, int y, int frame)
 {
-    int frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
+    int frames = frameCount(CurrScenario);
+    PixelProbe probe(x, y, CurrScenario, frame ? frame : frames, frames);
+    redrawWith(probe);
+    return probe.history();
+}
+
+void redrawWith(FrameListener& listener)
+{
     QuietMessages quiet;
-    startProbe(x, y, CurrScenario, frame ? frame : frames, frames);
-    screenLess = true;
-    displayCallback();
-    screenLess = false;
-    return finishProbe();
+    Listening listening(listener);
+    drawFrame();
 }
 
 void clickCallback(int windowX, int windowY)
@@ -152,7 +145,7 @@ static void drawScenario(char letter)
     }
 }
 
-void displayCallback()
+static void drawFrame()
 {
     FrameClear();
     initZbuffer();
@@ -161,47 +154,18 @@ void displayCallback()
     FrameSwap();
 }
 
-static void setPixelSize(int size)
+void displayCallback()
+{
+    if (stepping())
+        drawStep();
+    else
+        drawFrame();
+}
+
+void setPixelSize(int size)
 {
     PixelSize = size;
     ScreenPointSize((float)PixelSize);
     message("pixel size now %d\n", PixelSize);
     myReshape(RealWidth, RealHeight);
-}
-
-void printHelp()
-{
-    message("Keybindings:\n");
-    message("a-h  displays the given scenario\n");
-    message("H    help: lists keybindings\n");
-    message("q    quit\n");
-    message(".    toggles pixel grid on and off\n");
-    message("/    sets virtual pixel size to one, i.e., makes them real pixels\n");
-    message("<    decrease the virtual pixel size\n");
-    message(">    increase the virtual pixel size\n");
-}
-
-void keyCallback(unsigned char key, int /*x*/, int /*y*/)
-{
-    if (key >= 'a' && key <= 'h') {
-        CurrScenario = (char)key;
-        message("scenario '%c'\n", key);
-    } else if (key == '.') {
-        Grid = !Grid;
-    } else if (key == '/') {
-        Grid = 0;
-        setPixelSize(1);
-    } else if (key == '<') {
-        if (PixelSize > MinPixelSize) setPixelSize(PixelSize - 1);
-    } else if (key == '>') {
-        if (PixelSize < MaxPixelSize) setPixelSize(PixelSize + 1);
-    } else if (key == 'H') {
-        printHelp();
-    } else if (key == 'q') {
-        exit(0);
-    } else if (key == 't') {
-        PCTexMap = !PCTexMap;
-        message("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
-    }
-    ScreenRedisplay();
 }

@@ -20,14 +20,17 @@ bool onGrid(int x, int y);
 // off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
 
-// The screen calls a frame makes: forwarded to screen.h, except in a redraw
-// for a pixel's history.
+// The screen calls a frame makes: forwarded to screen.h, unless the
+// listener of a redraw holds them back (listener.h).
 void FrameClear();
 void FrameGrid();
 void FrameSwap();
 
-// Whether `key` does something in the window ('q' included).
+// Whether `key` does something here ('q' included): see keys.h.
 bool isCommandKey(unsigned char key);
+
+// A new virtual pixel size: the point size, the message, the reshape.
+void setPixelSize(int size);
 
 // The virtual pixel a window pixel shows (x from the left, y down from the
 // top, as window systems count); false if it lies off the grid.
@@ -38,6 +41,13 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 // the scene again without the screen and without its messages.
 struct PixelHistory;
 PixelHistory historyOf(int x, int y, int frame);
+
+// Draws the frame of the current scene again with `listener` installed and
+// the messages silenced, from the same state, so it makes the same
+// decisions as when it was shown; the listener decides which screen calls
+// go through.
+class FrameListener;
+void redrawWith(FrameListener& listener);
 
 // A left click at window pixel (windowX, windowY): prints the history of
 // the virtual pixel there in the frame on screen, or says the click is off

@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame_listener.h"
 
 const char* differenceName(Difference d)
 {
@@ -63,7 +62,7 @@ bool withinOneStep(const unsigned char* a, const unsigned char* b)
     return true;
 }
 
-Difference differenceAt(const RecordedFrame& frame, const GlPicture& gl, int x, int y)
+Difference differenceAt(const ComparedFrame& frame, const GlPicture& gl, int x, int y)
 {
     if (sameColour(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y))) return Difference::Same;
     bool inPixelpipe = frame.owner.at(x, y) != 0, inGl = gl.owner.at(x, y) != 0;
@@ -72,12 +71,12 @@ Difference differenceAt(const RecordedFrame& frame, const GlPicture& gl, int x, 
     return Difference::Colour;
 }
 
-bool agrees(const RecordedFrame& frame, const GlPicture& gl, int x, int y)
+bool agrees(const ComparedFrame& frame, const GlPicture& gl, int x, int y)
 {
     return sameColour(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y));
 }
 
-bool agreesButForRounding(const RecordedFrame& frame, const GlPicture& gl, int x, int y)
+bool agreesButForRounding(const ComparedFrame& frame, const GlPicture& gl, int x, int y)
 {
     bool bothDrawn = (frame.owner.at(x, y) != 0) == (gl.owner.at(x, y) != 0);
     return bothDrawn && withinOneStep(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y));
@@ -96,21 +95,16 @@ int pointPixel(float v)
     return (int)std::floor(v + 0.5f);
 }
 
-bool pointAt(const VLIST& l, int i, int x, int y)
-{
-    return pointPixel(l.vt[i][0]) == x && pointPixel(l.vt[i][1]) == y;
-}
-
 bool halfway(float v)
 {
     return v - std::floor(v) == 0.5f;
 }
 
 // A point halfway between pixel centres on an axis may land on either side.
-bool pointTieAt(const VLIST& l, int i, int x, int y)
+bool pointTieAt(const RecordedCorner& c, int x, int y)
 {
-    int px = pointPixel(l.vt[i][0]), py = pointPixel(l.vt[i][1]);
-    bool tieX = halfway(l.vt[i][0]), tieY = halfway(l.vt[i][1]);
+    int px = pointPixel(c.pixel[0]), py = pointPixel(c.pixel[1]);
+    bool tieX = halfway(c.pixel[0]), tieY = halfway(c.pixel[1]);
     if (!tieX && !tieY) return false;
     return (x == px || (tieX && x == px - 1)) && (y == py || (tieY && y == py - 1));
 }
@@ -123,57 +117,81 @@ bool outsideDepthRange(float depth)
     return !(depth >= -1.0f && depth < 1.0f);
 }
 
-// Distance from corner k to the line through the other two, in virtual pixels.
-double altitude(const VLIST& l, int k)
+bool clippedCorner(const RecordedCorner& c)
 {
-    const float* p = l.vt[k];
-    const float* a = l.vt[(k + 1) % 3];
-    const float* b = l.vt[(k + 2) % 3];
-    double ex = b[0] - a[0], ey = b[1] - a[1];
+    return !(c.clip[3] > 0);
+}
+
+// Distance from corner k to the line through the other two, in virtual pixels.
+double altitude(const BlockRecord& b, int k)
+{
+    const float* p = b.corners[(size_t)k].pixel;
+    const float* a = b.corners[(size_t)(k + 1) % 3].pixel;
+    const float* c = b.corners[(size_t)(k + 2) % 3].pixel;
+    double ex = c[0] - a[0], ey = c[1] - a[1];
     double length = std::hypot(ex, ey);
     return length > 0 ? std::fabs(ex * (p[1] - a[1]) - ey * (p[0] - a[0])) / length : 0;
 }
 
-void weighTriangle(const VLIST& l, int x, int y, bool reached, double snap, Evidence& e)
+// The corners of a triangle that reached the pixel, in pixelpipe or in GL.
+void weighCorners(const BlockRecord& b, Evidence& e)
 {
-    TrianglePixel p = trianglePixel(l, x, y);
-    if (p.inside || reached) {
-        for (int k = 0; k < 3; k++) {
-            if (!(l.vw[k] > 0)) e.clipped = true;
-            if (outsideDepthRange(l.vz[k])) e.cornerClipped = true;
-        }
+    for (int k = 0; k < 3; k++) {
+        if (clippedCorner(b.corners[(size_t)k])) e.clipped = true;
+        if (outsideDepthRange(b.corners[(size_t)k].depth)) e.cornerClipped = true;
     }
-    if (p.inside && outsideDepthRange(p.depth)) e.clipped = true;
+}
+
+// One pixel test of a triangle: its weights and depth at the pixel.
+void weighTest(const BlockRecord& b, const PixelTest& t, bool reachedInGl, double snap, Evidence& e)
+{
+    bool inside = t.verdict != Verdict::Outside;
+    if (inside || reachedInGl) weighCorners(b, e);
+    if (inside && outsideDepthRange(t.depth)) e.clipped = true;
     double nearest = INFINITY, deepest = 0;
     for (int k = 0; k < 3; k++) {
-        if (p.inside && p.weights[k] == 0.0f) e.onEdge = true;
-        double distance = p.weights[k] * altitude(l, k);   // signed, in virtual pixels
+        if (inside && t.weights[k] == 0.0f) e.onEdge = true;
+        double distance = t.weights[k] * altitude(b, k);   // signed, in virtual pixels
         nearest = std::fmin(nearest, std::fabs(distance));
         deepest = std::fmin(deepest, distance);
     }
     if (nearest < snap && deepest > -snap) e.nearEdge = true;
 }
 
-Evidence evidenceAt(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+void weighPoints(const BlockRecord& b, bool reachedInGl, int x, int y, Evidence& e)
+{
+    for (const RecordedCorner& c : b.corners) {
+        bool here = pointPixel(c.pixel[0]) == x && pointPixel(c.pixel[1]) == y;
+        if ((reachedInGl || here) && (clippedCorner(c) || outsideDepthRange(c.depth))) e.clipped = true;
+        if (pointTieAt(c, x, y)) e.nearEdge = true;
+    }
+}
+
+Evidence evidenceAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
 {
     Evidence e;
     double snap = std::ldexp(1.0, -subpixelBits);
     int glBlocks[2] = {gl.natural.owner.at(x, y), gl.interpolation.owner.at(x, y)};
-    for (const RecordedBlock& b : frame.blocks) {
-        bool reachedInGl = b.number == glBlocks[0] || b.number == glBlocks[1];
-        const VLIST& l = b.list;
-        if (b.isTriangle()) weighTriangle(l, x, y, reachedInGl, snap, e);
-        if (!b.isPoints()) continue;
-        for (int i = 0; i < l.n; i++) {
-            if ((reachedInGl || pointAt(l, i, x, y)) && (!(l.vw[i] > 0) || outsideDepthRange(l.vz[i])))
-                e.clipped = true;
-            if (pointTieAt(l, i, x, y)) e.nearEdge = true;
+    auto reachedInGl = [&](const BlockRecord& b) { return b.block == glBlocks[0] || b.block == glBlocks[1]; };
+    auto tests = frame.testsAt(x, y);
+    for (const BlockRecord& b : frame.record.blocks) {
+        if (b.type == POINTS) {
+            weighPoints(b, reachedInGl(b), x, y, e);
+            continue;
         }
+        if (b.corners.size() < 3) continue;
+        bool tested = false;
+        for (const PixelTest* t = tests.first; t != tests.second; t++) {
+            if (t->block != b.block) continue;
+            weighTest(b, *t, reachedInGl(b), snap, e);
+            tested = true;
+        }
+        if (!tested && reachedInGl(b)) weighCorners(b, e);
     }
     return e;
 }
 
-Cause causeAt(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+Cause causeAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
 {
     if (agrees(frame, gl.samplePoint, x, y) && agrees(frame, gl.interpolation, x, y)) return Cause::SamplePoint;
     if (agrees(frame, gl.interpolation, x, y)) return Cause::Perspective;
@@ -188,7 +206,7 @@ Cause causeAt(const RecordedFrame& frame, const Replays& gl, int subpixelBits, i
 
 }  // namespace
 
-DifferingPixel comparePixel(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+DifferingPixel comparePixel(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
 {
     DifferingPixel p;
     p.x = x;
@@ -203,7 +221,7 @@ DifferingPixel comparePixel(const RecordedFrame& frame, const Replays& gl, int s
     return p;
 }
 
-Comparison compare(const RecordedFrame& frame, const Replays& gl, int subpixelBits)
+Comparison compare(const ComparedFrame& frame, const Replays& gl, int subpixelBits)
 {
     Comparison result;
     for (int y = 0; y < frame.rows(); y++)
@@ -218,7 +236,7 @@ Comparison compare(const RecordedFrame& frame, const Replays& gl, int subpixelBi
     return result;
 }
 
-RgbImage differencePicture(const RecordedFrame& frame, const GlPicture& gl)
+RgbImage differencePicture(const ComparedFrame& frame, const GlPicture& gl)
 {
     static const unsigned char Marks[DifferenceKinds][3] = {
         {0, 0, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};

@@ -38,13 +38,13 @@ struct Comparison {
     std::vector<DifferingPixel> pixels;   // row by row from the bottom
 };
 
-Comparison compare(const RecordedFrame& frame, const Replays& gl, int subpixelBits);
+Comparison compare(const ComparedFrame& frame, const Replays& gl, int subpixelBits);
 
 // What GL's picture does at virtual pixel (x, y), as compare() finds it.
-DifferingPixel comparePixel(const RecordedFrame& frame, const Replays& gl, int subpixelBits, int x, int y);
+DifferingPixel comparePixel(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y);
 
 // Same pixels grey (lighter where the picture is lighter), only in
 // pixelpipe magenta, only in GL cyan, different colours yellow.
-RgbImage differencePicture(const RecordedFrame& frame, const GlPicture& gl);
+RgbImage differencePicture(const ComparedFrame& frame, const GlPicture& gl);
 
 #endif

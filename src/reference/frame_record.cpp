@@ -1,66 +1,93 @@
-// Records a frame by listening to a silent redraw of the current scene: the
-// shell's state is what the keys left, so the redraw makes the decisions the
-// shown frame made.
+// The frame recorder, told also of every pixel set and every pixel test,
+// lets the screen calls through, so the framebuffer shows the recorded frame
+// as the window showed it.
 #include "frame_record.h"
 
-#include "frame_listener.h"
-#include "messages.h"
+#include <algorithm>
+
 #include "scenario.h"
 #include "shell.h"
 
 namespace {
 
-class Recorder : public FrameListener {
+class ComparingRecorder : public FrameRecorder {
 public:
-    explicit Recorder(RecordedFrame& kept) : kept(kept) {}
+    ComparingRecorder(int frame, ComparedFrame& kept) : FrameRecorder(frame), target(frame), kept(kept) {}
 
-    void block(const VLIST& list, const IMAGE* texture, bool perspective) override
+    bool decided(const PixelEvent& e) override
     {
-        RecordedBlock b;
-        b.number = (int)current.blocks.size() + 1;
-        b.list = list;
-        b.texture = texture;
-        b.perspective = perspective;
-        current.blocks.push_back(b);
+        PixelTest t;
+        t.x = e.x;
+        t.y = e.y;
+        t.block = e.block;
+        t.verdict = e.verdict;
+        std::copy(e.weights, e.weights + 3, t.weights);
+        t.depth = e.depth;
+        kept.tests.push_back(t);
+        return FrameRecorder::decided(e);
     }
 
-    void pixelSet(int x, int y) override
+    bool pixelSet(int x, int y, const float*) override
     {
-        if (x < current.owner.width && y < current.owner.height)
-            current.owner.at(x, y) = (int)current.blocks.size();
+        if (frame == target && x < kept.owner.width && y < kept.owner.height) kept.owner.at(x, y) = block;
+        return true;
     }
 
-    void frameCleared() override
+    bool cleared() override
     {
-        current.blocks.clear();
-        current.owner.reset(VirtWidth + 1, VirtHeight + 1);
+        if (frame == target) kept.owner.reset(VirtWidth + 1, VirtHeight + 1);
+        return true;
     }
 
-    void frameShown() override
-    {
-        if (++shown != kept.frame) return;
-        kept.blocks = current.blocks;
-        kept.owner = current.owner;
-        kept.picture = screenFramebuffer().shownVirtual();
-    }
+    bool gridDrawn() override { return true; }
+    bool swapped() override { return true; }
 
 private:
-    RecordedFrame& kept;
-    RecordedFrame current;
-    int shown = 0;
+    int target;
+    ComparedFrame& kept;
 };
+
+bool byPixel(const PixelTest& a, const PixelTest& b)
+{
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
 
 }  // namespace
 
-RecordedFrame recordFrame(int frame)
+const BlockRecord* ComparedFrame::block(int number) const
 {
-    RecordedFrame kept;
-    kept.frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
-    kept.frame = frame ? frame : kept.frames;
-    Recorder recorder(kept);
-    QuietMessages quiet;
-    Listener = &recorder;
-    displayCallback();
-    Listener = nullptr;
+    for (const BlockRecord& b : record.blocks)
+        if (b.block == number) return &b;
+    return nullptr;
+}
+
+std::pair<const PixelTest*, const PixelTest*> ComparedFrame::testsAt(int x, int y) const
+{
+    PixelTest key;
+    key.x = x;
+    key.y = y;
+    auto range = std::equal_range(tests.begin(), tests.end(), key, byPixel);
+    return {tests.data() + (range.first - tests.begin()), tests.data() + (range.second - tests.begin())};
+}
+
+ComparedFrame recordComparedFrame(int frame)
+{
+    ComparedFrame kept;
+    int frames = frameCount(CurrScenario);
+    int target = frame ? frame : frames;
+    ComparingRecorder recorder(target, kept);
+    Framebuffer& framebuffer = screenFramebuffer();
+    int first = framebuffer.swaps() + 1;
+    framebuffer.onSwap = [&](const Framebuffer& f) {
+        if (f.swaps() - first + 1 == target) kept.picture = f.shownVirtual();
+    };
+    redrawWith(recorder);
+    framebuffer.onSwap = nullptr;
+    kept.record = recorder.record();
+    kept.record.scene = CurrScenario;
+    kept.record.frames = frames;
+    kept.record.gridWidth = VirtWidth + 1;
+    kept.record.gridHeight = VirtHeight + 1;
+    std::stable_sort(kept.tests.begin(), kept.tests.end(), byPixel);
     return kept;
 }

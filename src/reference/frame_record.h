@@ -1,24 +1,13 @@
-// One frame as pixelpipe drew it, recorded for the replay through GL: its
-// blocks in drawing order as the rasteriser received them, which block set
-// each virtual pixel last, and the picture.
+// One frame as pixelpipe drew it, kept for the replay through GL and for
+// the causes: the recorder's blocks, which block set each virtual pixel
+// last, every pixel test of the frame's blocks, and the picture.
 #ifndef REFERENCE_FRAME_RECORD_H
 #define REFERENCE_FRAME_RECORD_H
 
 #include <vector>
 
 #include "framebuffer.h"
-#include "libDefs.h"
-#include "mygl.h"
-
-struct RecordedBlock {
-    int number = 0;               // in the frame, from 1
-    VLIST list;                   // after the transform: what the rasteriser used
-    const IMAGE* texture = nullptr;
-    bool perspective = false;     // texture coordinates mapped perspective-correctly
-
-    bool isTriangle() const { return list.mode == TRIANGLES && list.n > 2; }
-    bool isPoints() const { return list.mode == POINTS; }
-};
+#include "recorder.h"
 
 // A w x h grid of block numbers (0 for none), row 0 at the bottom.
 struct BlockGrid {
@@ -30,22 +19,29 @@ struct BlockGrid {
     int at(int x, int y) const { return block[(size_t)y * width + x]; }
 };
 
-struct RecordedFrame {
-    int frame = 1, frames = 1;    // the frame recorded, of the frames the scene draws
-    std::vector<RecordedBlock> blocks;
-    BlockGrid owner;              // the block that set each virtual pixel last
-    RgbImage picture;             // one pixel a virtual pixel, top row first
+// What the rasteriser decided in one pixel test: the causes' evidence.
+struct PixelTest {
+    int x = 0, y = 0, block = 0;
+    Verdict verdict = Verdict::Drawn;
+    float weights[3] = {0, 0, 0};   // a triangle's, at the pixel
+    float depth = 0;                // a triangle's, at the pixel
+};
 
-    int columns() const { return owner.width; }
-    int rows() const { return owner.height; }
-    const RecordedBlock* block(int number) const
-    {
-        return number >= 1 && number <= (int)blocks.size() ? &blocks[(size_t)number - 1] : nullptr;
-    }
+struct ComparedFrame {
+    FrameRecord record;
+    BlockGrid owner;                // the block that set each virtual pixel last
+    RgbImage picture;               // one pixel a virtual pixel, top row first
+    std::vector<PixelTest> tests;   // by pixel, row by row from the bottom, then in drawing order
+
+    int columns() const { return record.gridWidth; }
+    int rows() const { return record.gridHeight; }
+    const BlockRecord* block(int number) const;
+    // The tests at (x, y), as [first, last).
+    std::pair<const PixelTest*, const PixelTest*> testsAt(int x, int y) const;
 };
 
 // Draws the current scene once more on the framebuffer screen, silently,
-// and records frame `frame` (from 1; 0 for the frame the scene ends on).
-RecordedFrame recordFrame(int frame);
+// and keeps frame `frame` (from 1; 0 for the frame the scene ends on).
+ComparedFrame recordComparedFrame(int frame);
 
 #endif

@@ -1,19 +1,24 @@
 // How GL's pixel (x, y) becomes pixelpipe's virtual pixel (x, y).
 //
 // The target has one pixel per virtual pixel: columns 0 ... VirtWidth and
-// rows 0 ... VirtHeight, so it is (VirtWidth + 1) x (VirtHeight + 1) pixels,
-// and the viewport covers all of it. GL's pixel x spans window coordinates
-// [x, x + 1) and is sampled at its centre x + 1/2. Each corner reaches GL as
-// the virtual-pixel position v the rasteriser used, with its depth and w;
-// the vertex shader turns v into the normalised coordinate
+// rows 0 ... VirtHeight, so it is C x R = (VirtWidth + 1) x (VirtHeight + 1)
+// pixels, and the viewport covers all of it. GL's pixel x spans window
+// coordinates [x, x + 1) and is sampled at its centre x + 1/2.
 //
-//     ndc = 2 (v + shift) / columns - 1,   i.e. window = v + shift,
+// Each corner reaches GL with the clip coordinates (x, y, z, w) pixelpipe's
+// projection gave it. pixelpipe puts normalised x = x / w at virtual
+// v = (x / w + 1) VirtWidth / 2; we want GL's window position to be
+// v + shift, i.e. normalised x' = 2 (v + shift) / C - 1. Both are linear in
+// x / w, so the vertex shader applies one more projection to the clip
+// coordinates, leaving w alone:
 //
-// and multiplies (ndc, depth, 1) by w again, so GL clips, divides and
-// interpolates from pixelpipe's own clip coordinates. With shift = 0 the
-// virtual position v lands on window position v: GL samples pixel x at
-// virtual x + 1/2, its own convention. With shift = 1/2 it samples at virtual
-// x, where pixelpipe does. Rows likewise.
+//     x' = x VirtWidth / C + w ((VirtWidth + 2 shift) / C - 1),
+//
+// and rows likewise; GL then clips, divides and interpolates from
+// pixelpipe's own clip coordinates. With shift = 0 virtual v lands on
+// window position v: GL samples pixel x at virtual x + 1/2, its own
+// convention. With shift = 1/2 it samples at virtual x, where pixelpipe
+// does.
 //
 // Texels are fetched by pixelpipe's rule (wrap or clamp, then the nearest
 // texel by truncation) from GL's interpolated coordinates, so a texel can
@@ -30,19 +35,18 @@
 namespace {
 
 const char* const VertexShader = R"(#version 330 core
-layout(location = 0) in vec4 corner;      // virtual x, y, depth, w
+layout(location = 0) in vec4 clip;        // pixelpipe's clip coordinates
 layout(location = 1) in vec3 colour;
 layout(location = 2) in vec2 texCoord;
-uniform vec2 toNdcScale;
-uniform vec2 toNdcOffset;
+uniform vec2 scale;                       // VirtWidth / C, VirtHeight / R
+uniform vec2 offset;                      // of w: (VirtWidth + 2 shift) / C - 1, ...
 out vec3 smoothColour;
 noperspective out vec3 affineColour;
 out vec2 smoothTexCoord;
 noperspective out vec2 affineTexCoord;
 void main()
 {
-    vec2 ndc = corner.xy * toNdcScale + toNdcOffset;
-    gl_Position = vec4(ndc, corner.z, 1.0) * corner.w;
+    gl_Position = vec4(clip.xy * scale + clip.w * offset, clip.zw);
     smoothColour = colour;
     affineColour = colour;
     smoothTexCoord = texCoord;
@@ -103,7 +107,7 @@ void main()
 }
 )";
 
-const int FloatsPerCorner = 9;   // virtual x, y, depth, w; r, g, b; s, t
+const int FloatsPerCorner = 9;   // clip x, y, z, w; r, g, b; s, t
 
 unsigned compile(GLenum type, const char* source, std::string& error)
 {
@@ -145,22 +149,27 @@ unsigned renderbuffer(GLenum format, int columns, int rows)
     return name;
 }
 
-// The corners a block hands GL: three for a triangle, every vertex for points.
-void appendCorners(const RecordedBlock& block, std::vector<float>& out)
+bool isTriangle(const BlockRecord& block)
 {
-    const VLIST& l = block.list;
-    int n = block.isTriangle() ? 3 : l.n;
-    for (int i = 0; i < n; i++) {
-        const float corner[FloatsPerCorner] = {l.vt[i][0],  l.vt[i][1],  l.vz[i],      l.vw[i],     l.col[i][0],
-                                               l.col[i][1], l.col[i][2], l.texst[i][0], l.texst[i][1]};
-        out.insert(out.end(), corner, corner + FloatsPerCorner);
-    }
+    return block.type == TRIANGLES && block.corners.size() > 2;
 }
 
-int cornerCount(const RecordedBlock& block)
+// The corners a block hands GL: three for a triangle, every vertex for
+// points, none for a triangle block of fewer than three.
+int cornerCount(const BlockRecord& block)
 {
-    if (block.isTriangle()) return 3;
-    return block.isPoints() ? block.list.n : 0;
+    if (isTriangle(block)) return 3;
+    return block.type == POINTS ? (int)block.corners.size() : 0;
+}
+
+void appendCorners(const BlockRecord& block, std::vector<float>& out)
+{
+    for (int i = 0; i < cornerCount(block); i++) {
+        const RecordedCorner& c = block.corners[(size_t)i];
+        const float corner[FloatsPerCorner] = {c.clip[0],   c.clip[1],   c.clip[2],     c.clip[3],    c.colour[0],
+                                               c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]};
+        out.insert(out.end(), corner, corner + FloatsPerCorner);
+    }
 }
 
 }  // namespace
@@ -226,17 +235,18 @@ unsigned GlReplay::textureOf(const IMAGE* image)
     return name;
 }
 
-void GlReplay::drawBlock(const RecordedBlock& block, int first, Conventions conventions)
+void GlReplay::drawBlock(const BlockRecord& block, int first, Conventions conventions)
 {
-    const IMAGE* tex = block.isTriangle() ? block.texture : nullptr;   // points are never textured
+    // Points are never textured.
+    const IMAGE* tex = isTriangle(block) && !block.texture.empty() ? find_image(block.texture.c_str()) : nullptr;
     int texturing = !tex ? 0 : tex->data ? 1 : 2;
     glUniform1i(glGetUniformLocation(program, "screenSpaceColour"), conventions.interpolation);
     glUniform1i(glGetUniformLocation(program, "screenSpaceTexCoord"), conventions.interpolation && !block.perspective);
     glUniform1i(glGetUniformLocation(program, "texturing"), texturing);
-    glUniform1ui(glGetUniformLocation(program, "blockNumber"), (unsigned)block.number);
+    glUniform1ui(glGetUniformLocation(program, "blockNumber"), (unsigned)block.block);
     if (texturing == 1) {
         glBindTexture(GL_TEXTURE_2D, textureOf(tex));
-        glUniform1i(glGetUniformLocation(program, "clampTexture"), tex->clamp != 0);
+        glUniform1i(glGetUniformLocation(program, "clampTexture"), block.clamp);
     }
     if (texturing == 2) {
         float missing[3];
@@ -244,21 +254,22 @@ void GlReplay::drawBlock(const RecordedBlock& block, int first, Conventions conv
         glUniform3fv(glGetUniformLocation(program, "missingTexel"), 1, missing);
     }
     // Points are neither depth-tested nor written to the depth buffer.
-    if (block.isTriangle()) glEnable(GL_DEPTH_TEST);
+    if (isTriangle(block)) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glDrawArrays(block.isTriangle() ? GL_TRIANGLES : GL_POINTS, first, cornerCount(block));
+    glDrawArrays(isTriangle(block) ? GL_TRIANGLES : GL_POINTS, first, cornerCount(block));
 }
 
-bool GlReplay::draw(const RecordedFrame& frame, Conventions conventions, GlPicture& out, std::string& error)
+bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPicture& out, std::string& error)
 {
     std::vector<float> corners;
-    for (const RecordedBlock& b : frame.blocks) appendCorners(b, corners);
+    for (const BlockRecord& b : frame.record.blocks) appendCorners(b, corners);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(corners.size() * sizeof(float)), corners.data(), GL_STREAM_DRAW);
 
     float shift = conventions.samplePoint ? 0.5f : 0.0f;
-    glUniform2f(glGetUniformLocation(program, "toNdcScale"), 2.0f / columns, 2.0f / rows);
-    glUniform2f(glGetUniformLocation(program, "toNdcOffset"), 2.0f * shift / columns - 1.0f,
-                2.0f * shift / rows - 1.0f);
+    float virtWidth = (float)(columns - 1), virtHeight = (float)(rows - 1);
+    glUniform2f(glGetUniformLocation(program, "scale"), virtWidth / columns, virtHeight / rows);
+    glUniform2f(glGetUniformLocation(program, "offset"), (virtWidth + 2 * shift) / columns - 1,
+                (virtHeight + 2 * shift) / rows - 1);
 
     const float white[4] = {1, 1, 1, 1};
     const GLuint none[4] = {0, 0, 0, 0};
@@ -269,7 +280,7 @@ bool GlReplay::draw(const RecordedFrame& frame, Conventions conventions, GlPictu
     glDepthFunc(GL_LESS);
 
     int first = 0;
-    for (const RecordedBlock& b : frame.blocks) {
+    for (const BlockRecord& b : frame.record.blocks) {
         drawBlock(b, first, conventions);
         first += cornerCount(b);
     }

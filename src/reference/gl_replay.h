@@ -27,11 +27,11 @@ public:
     // cannot be made.
     bool open(int columns, int rows, std::string& error);
     // False with the reason if GL fails (out of memory, say).
-    bool draw(const RecordedFrame& frame, Conventions conventions, GlPicture& out, std::string& error);
+    bool draw(const ComparedFrame& frame, Conventions conventions, GlPicture& out, std::string& error);
 
 private:
     unsigned textureOf(const IMAGE* image);
-    void drawBlock(const RecordedBlock& block, int first, Conventions conventions);
+    void drawBlock(const BlockRecord& block, int first, Conventions conventions);
     void readBack(GlPicture& out) const;
 
     int columns = 0, rows = 0;

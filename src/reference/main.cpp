@@ -51,7 +51,7 @@ struct Gl {
     GlPicture aligned;   // what -o and --diff show
 };
 
-static bool replay(const RecordedFrame& frame, Conventions align, Gl& gl, std::string& error)
+static bool replay(const ComparedFrame& frame, Conventions align, Gl& gl, std::string& error)
 {
     if (!gl.context.open(error) || !gl.replay.open(frame.columns(), frame.rows(), error)) return false;
     Conventions samplePoint, both;
@@ -68,7 +68,7 @@ static bool replay(const RecordedFrame& frame, Conventions align, Gl& gl, std::s
 }
 
 // pixelpipe's history of the pixel, with GL's entry for it.
-static void printHistory(const Options& scene, const RecordedFrame& frame, Gl& gl)
+static void printHistory(const Options& scene, const ComparedFrame& frame, Gl& gl)
 {
     PixelHistory history = historyOf(scene.historyX, scene.historyY, scene.frame);
     int x = scene.historyX, y = scene.historyY;
@@ -84,7 +84,7 @@ static void printHistory(const Options& scene, const RecordedFrame& frame, Gl& g
 }
 
 static bool writePictures(const std::string& output, const std::string& diff,
-                          const RecordedFrame& frame, const Gl& gl, std::string& error)
+                          const ComparedFrame& frame, const Gl& gl, std::string& error)
 {
     if (!output.empty() && !writeImageFile(output, gl.aligned.picture, error)) return false;
     return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     pressKeys(scene);
     if (scene.history && offGrid(scene, error)) return fail(2, error);
 
-    RecordedFrame frame = recordFrame(scene.frame);
+    ComparedFrame frame = recordComparedFrame(scene.frame);
     Gl gl;
     if (!replay(frame, options.align, gl, error)) return fail(1, error);
     if (scene.history) {

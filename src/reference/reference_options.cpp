@@ -35,13 +35,15 @@ namespace {
 
 enum { DiffOption = OwnOptions, AlignOption };
 
-// The snapshot's options but --virtual (GL's picture always has one pixel
-// a virtual pixel), and this program's own.
+// The snapshot's options but those that draw less than the whole frame or
+// another picture of it (GL's picture always has one pixel a virtual
+// pixel), and this program's own.
 std::vector<struct option> optionTable()
 {
     std::vector<struct option> table;
     for (const struct option& o : SnapshotOptions)
-        if (o.val != VirtualOption) table.push_back(o);
+        if (o.val != VirtualOption && o.val != StepOption && o.val != DepthOption && o.val != TimelineOption)
+            table.push_back(o);
     table.push_back({"diff", required_argument, nullptr, DiffOption});
     table.push_back({"align", required_argument, nullptr, AlignOption});
     return table;
@@ -87,6 +89,10 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
     };
     if (!readOptions(argc, argv, optionTable(), take, error)) return false;
     if (scene.help) return true;
+    if (hasStepKeys(scene.keys)) {
+        error = "the comparison is of whole frames: leave out the step keys ] [ = - 0 z";
+        return false;
+    }
     return checkKeys(scene.keys, error) && checkFrame(scene, error) &&
            checkPicture("-o", scene.output, error) && checkPicture("--diff", options.diff, error);
 }

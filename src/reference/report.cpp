@@ -65,16 +65,16 @@ std::string pixelJson(const DifferingPixel& p)
            ", \"gl_block\": " + std::to_string(p.glBlock) + "}";
 }
 
-std::string frameText(const RecordedFrame& frame)
+std::string frameText(const ComparedFrame& frame)
 {
     std::string text = "grid " + std::to_string(frame.columns()) + " x " + std::to_string(frame.rows());
-    if (frame.frames > 1) text += ", frame " + std::to_string(frame.frame) + " of " + std::to_string(frame.frames);
+    if (frame.record.frames > 1) text += ", frame " + std::to_string(frame.record.frame) + " of " + std::to_string(frame.record.frames);
     return text;
 }
 
 }  // namespace
 
-std::string comparisonText(const std::string& renderer, const RecordedFrame& frame, const Comparison& c)
+std::string comparisonText(const std::string& renderer, const ComparedFrame& frame, const Comparison& c)
 {
     std::string text = "GL renderer: " + renderer + "\n" + frameText(frame) + "\n" + countsText(c) + causesText(c);
     for (size_t i = 0; i < c.pixels.size() && i < (size_t)PixelsListed; i++) text += pixelText(c.pixels[i]);
@@ -83,10 +83,10 @@ std::string comparisonText(const std::string& renderer, const RecordedFrame& fra
     return text;
 }
 
-std::string comparisonJson(const std::string& renderer, const RecordedFrame& frame, const Comparison& c)
+std::string comparisonJson(const std::string& renderer, const ComparedFrame& frame, const Comparison& c)
 {
     std::string text = "{\"renderer\": " + jsonString(renderer);
-    text += ", \"frame\": " + std::to_string(frame.frame) + ", \"frames\": " + std::to_string(frame.frames);
+    text += ", \"frame\": " + std::to_string(frame.record.frame) + ", \"frames\": " + std::to_string(frame.record.frames);
     text += ", \"grid\": [" + std::to_string(frame.columns()) + ", " + std::to_string(frame.rows()) + "]";
     text += ", \"counts\": {";
     for (int k = 0; k < DifferenceKinds; k++)

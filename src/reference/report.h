@@ -7,8 +7,8 @@
 
 #include "comparison.h"
 
-std::string comparisonText(const std::string& renderer, const RecordedFrame& frame, const Comparison& c);
-std::string comparisonJson(const std::string& renderer, const RecordedFrame& frame, const Comparison& c);
+std::string comparisonText(const std::string& renderer, const ComparedFrame& frame, const Comparison& c);
+std::string comparisonJson(const std::string& renderer, const ComparedFrame& frame, const Comparison& c);
 
 // GL's side of one pixel: what each replay drew there and the cause.
 std::string referenceText(const std::string& renderer, const Replays& gl, const DifferingPixel& p);

@@ -1,21 +1,31 @@
 // pixelpipe-snapshot: the window's shell, scenes and pipeline without any
 // window system. It starts as the window does, presses the given keys, and
 // writes the picture the window would show (or one frame of an animation)
-// to a PNG or PPM file. What the window would print goes to standard output,
-// or, with --history, what the pipeline did at one virtual pixel.
+// to a PNG or PPM file, or the frame up to a step cursor, or its depth
+// buffer. What the window would print goes to standard output, or, with
+// --history, what the pipeline did at one virtual pixel, or, with
+// --timeline, the frame's blocks.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
-#include "folders.h"
 #include "framebuffer.h"
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
+#include "recorder.h"
 #include "shell.h"
+#include "stepping.h"
+#include "timeline_json.h"
+#include "timeline_text.h"
 
 static const char* const Program = "pixelpipe-snapshot";
 
@@ -24,6 +34,25 @@ static int fail(int status, const std::string& message)
     fflush(stdout);
     fprintf(stderr, "%s: %s\n", Program, message.c_str());
     return status;
+}
+
+// `path` as seen from the current folder, so that it still names the same
+// file after the program moves into the texture folder.
+static std::string absolutePath(const std::string& path)
+{
+    if (path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
+}
+
+// The scenes read their textures from the current folder.
+static bool enterTextureFolder(const std::string& folder, std::string& error)
+{
+    if (chdir(folder.c_str()) == 0) return true;
+    error = "texture folder " + quoted(folder) + ": " + strerror(errno) +
+            "; give --textures the folder that holds clocktower.ppm and brick.ppm";
+    return false;
 }
 
 // The picture shown, in screen pixels and in virtual pixels.
@@ -58,8 +87,55 @@ static Shown draw(const Options& options)
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
     }
-    if (!options.frame) kept.copy(screenFramebuffer());
+    if (!options.frame || stepping()) kept.copy(screenFramebuffer());
     return kept;
+}
+
+// The step cursor of --step, checked against the frame the keys leave;
+// false with the problem in `error` for a block or a test it does not have.
+static bool placeStep(const Options& options, std::string& error)
+{
+    FrameRecord record = recordFrame(options.frame);
+    int blocks = (int)record.blocks.size();
+    std::string asked = "--step " + std::to_string(options.stepBlock);
+    if (options.stepTest >= 0) asked += "." + std::to_string(options.stepTest);
+    if (options.stepBlock > blocks) {
+        error = asked + ": the frame has " +
+                (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
+        return false;
+    }
+    long tests = record.blocks[options.stepBlock - 1].tested;
+    if (options.stepTest > tests) {
+        error = asked + ": block " + std::to_string(options.stepBlock) + " has " + std::to_string(tests) +
+                " pixel tests";
+        return false;
+    }
+    Step.on = true;
+    Step.block = options.stepBlock;
+    Step.test = options.stepTest;
+    return true;
+}
+
+// --step and --depth: the picture the keys leave, drawn again up to the
+// cursor or as the depth view, and the step told as a step key tells it.
+static bool drawStepAsked(const Options& options, Shown& shown, std::string& error)
+{
+    if (options.step && !placeStep(options, error)) return false;
+    Step.depthView = Step.depthView || options.depth;
+    StepView view = viewStep();
+    FrameRecord record = recordFrame(options.frame);
+    message("%s", stepText(record, view).c_str());
+    if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
+    displayCallback();
+    shown.copy(screenFramebuffer());
+    return true;
+}
+
+static void printTimeline(const Options& options)
+{
+    FrameRecord record = recordFrame(options.frame);
+    std::string text = options.json ? timelineJson(record, Step, viewStep()) : timelineText(record);
+    fputs(text.c_str(), stdout);
 }
 
 // The history of the pixel asked for in the frame drawn; false with the
@@ -81,21 +157,25 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 
 int main(int argc, char** argv)
 {
+    Workbench = true;
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(2, error);
     if (options.help) {
-        fputs(UsageText, stdout);
+        fputs(usageText().c_str(), stdout);
         return 0;
     }
     std::string output = options.output.empty() ? "" : absolutePath(options.output);
     if (!enterTextureFolder(options.textures, error)) return fail(1, error);
+    Step.frame = options.frame;
     std::optional<QuietMessages> quiet;
-    if (options.history) quiet.emplace();   // the history replaces the messages
+    if (options.history || options.timeline) quiet.emplace();   // they replace the messages
     Shown shown = draw(options);
+    if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return fail(2, error);
     quiet.reset();
     fflush(stdout);
     if (options.history && !printHistory(options, shown.virtualPicture, error)) return fail(2, error);
+    if (options.timeline) printTimeline(options);
     if (options.output.empty()) return 0;
     if (!writeImageFile(output, options.virtualPixels ? shown.virtualPicture : shown.picture, error))
         return fail(1, error);

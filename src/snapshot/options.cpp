@@ -7,34 +7,64 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "keys.h"
 #include "output_file.h"
 #include "scenario.h"
 #include "shell.h"
 
-const char* const UsageText =
-    "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
-    "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
-    "Draws what the pixelpipe window shows, without a display, into FILE\n"
-    "(PNG or binary PPM, by its extension). The window's messages go to\n"
-    "standard output as the window prints them.\n"
-    "\n"
-    "  --window WxH     window size in screen pixels (default 600x400)\n"
-    "  --keys KEYS      the window's keys, pressed in order, each followed by\n"
-    "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
-    "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
-    "                   instead of the last picture\n"
-    "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
-    "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
-    "  --virtual        one image pixel per virtual pixel, without the grid\n"
-    "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
-    "                   counted from 0 at the bottom left, in the frame drawn,\n"
-    "                   instead of the window's messages\n"
-    "  --json           print that history as one JSON object\n"
-    "  -h, --help       show this help and exit\n"
-    "\n"
-    "Keys: a-h scenes, '.' grid, '/' pixel size 1, '<' '>' pixel size,\n"
-    "t perspective-correct texturing, H list the keys.\n"
-    "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
+// The items of a list separated by ", ", on lines of at most `width`
+// characters; an item is never split.
+static std::string wrapped(const std::string& list, size_t width)
+{
+    std::string out, line;
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t comma = list.find(", ", at);
+        size_t end = comma == std::string::npos ? list.size() : comma + 1;
+        std::string item = list.substr(at, end - at);
+        at = comma == std::string::npos ? list.size() : comma + 2;
+        if (!line.empty() && line.size() + 1 + item.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + item;
+    }
+    return out + line + "\n";
+}
+
+std::string usageText()
+{
+    return "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
+           "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
+           "       pixelpipe-snapshot [OPTION]... --timeline [--json] [-o FILE]\n"
+           "Draws what the pixelpipe window shows, without a display, into FILE\n"
+           "(PNG or binary PPM, by its extension). The window's messages go to\n"
+           "standard output as the window prints them.\n"
+           "\n"
+           "  --window WxH     window size in screen pixels (default 600x400)\n"
+           "  --keys KEYS      the window's keys, pressed in order, each followed by\n"
+           "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
+           "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
+           "                   instead of the last picture\n"
+           "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
+           "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
+           "  --virtual        one image pixel per virtual pixel, without the grid\n"
+           "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
+           "                   counted from 0 at the bottom left, in the frame drawn,\n"
+           "                   instead of the window's messages\n"
+           "  --step B         draw the frame only up to the end of block B (from 1)\n"
+           "  --step B.K       ... or up to pixel test K of block B, its pixel ringed\n"
+           "  --depth          draw the depth buffer: nearer darker, pale blue where\n"
+           "                   nothing was written\n"
+           "  --timeline       print the frame's blocks, in drawing order, with what\n"
+           "                   set them up and their pixel tests, instead of the\n"
+           "                   window's messages\n"
+           "  --json           print the history or the timeline as one JSON object\n"
+           "  -h, --help       show this help and exit\n"
+           "\n" +
+           wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
+           "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
+}
 
 std::string quoted(const std::string& text)
 {
@@ -56,6 +86,9 @@ const std::vector<struct option> SnapshotOptions = {
     {"virtual", no_argument, nullptr, VirtualOption},
     {"history", required_argument, nullptr, HistoryOption},
     {"json", no_argument, nullptr, JsonOption},
+    {"step", required_argument, nullptr, StepOption},
+    {"depth", no_argument, nullptr, DepthOption},
+    {"timeline", no_argument, nullptr, TimelineOption},
     {"help", no_argument, nullptr, 'h'}};
 
 namespace {
@@ -94,15 +127,25 @@ bool parseHistory(const std::string& text, Options& options)
            parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
 
-// The scene shown once the keys are pressed: the last scene key, or the
-// start-up scene.
-char sceneAfter(const std::string& keys)
+// "B" or "B.K": block B from 1, and K pixel tests of it.
+bool parseStep(const std::string& text, Options& options)
 {
-    size_t last = keys.find_last_of("abcdefgh");
-    return last == std::string::npos ? 'i' : keys[last];
+    size_t dot = text.find('.');
+    options.step = true;
+    if (!parseCount(text.substr(0, dot).c_str(), 999999999, options.stepBlock)) return false;
+    return dot == std::string::npos || parseWhole(text.substr(dot + 1).c_str(), options.stepTest);
 }
 
 }  // namespace
+
+bool hasStepKeys(const std::string& keys)
+{
+    for (unsigned char key : keys) {
+        const KeyCommand* c = commandOf(key, true);
+        if (c && c->workbenchOnly) return true;
+    }
+    return false;
+}
 
 bool checkKeys(const std::string& keys, std::string& error)
 {
@@ -111,9 +154,9 @@ bool checkKeys(const std::string& keys, std::string& error)
             error = "key 'q' in --keys would quit before the picture is drawn; leave it out";
             return false;
         }
-        if (!isCommandKey(key)) {
-            error = "unknown key " + quoted(std::string(1, (char)key)) +
-                    " in --keys; the keys are a-h . / < > t H";
+        if (!commandOf(key, true)) {
+            error = "unknown key " + quoted(std::string(1, (char)key)) + " in --keys; the keys are " +
+                    keyNames(true);
             return false;
         }
     }
@@ -122,7 +165,7 @@ bool checkKeys(const std::string& keys, std::string& error)
 
 bool checkFrame(const Options& options, std::string& error)
 {
-    if (options.frame && !isAnimation(sceneAfter(options.keys))) {
+    if (options.frame && !isAnimation(sceneAfter(options.keys, CurrScenario))) {
         error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
         return false;
     }
@@ -131,11 +174,19 @@ bool checkFrame(const Options& options, std::string& error)
 
 static bool checkCombination(const Options& options, std::string& error)
 {
-    if (options.json && !options.history) {
-        error = "--json prints a pixel's history: give --history X,Y too";
+    if (options.json && !options.history && !options.timeline) {
+        error = "--json prints a pixel's history or the timeline: give --history X,Y or --timeline too";
         return false;
     }
-    if (options.output.empty() && !options.history) {
+    if (options.history && options.timeline) {
+        error = "--history and --timeline each print on their own: give one of them";
+        return false;
+    }
+    if (options.history && (options.step || options.depth || hasStepKeys(options.keys))) {
+        error = "--history tells of the whole frame's colours: leave out --step, --depth and the keys ] [ = - 0 z";
+        return false;
+    }
+    if (options.output.empty() && !options.history && !options.timeline) {
         error = "no output file: give -o NAME.png or -o NAME.ppm";
         return false;
     }
@@ -161,11 +212,17 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
         if (parseHistory(value, options)) return true;
         error = "bad --history " + quoted(value) + ": give the virtual pixel as X,Y, e.g. 3,4";
         return false;
+    case StepOption:
+        if (parseStep(value, options)) return true;
+        error = "bad --step " + quoted(value) + ": give a block as B, or B.K for K pixel tests into it, e.g. 2 or 2.15";
+        return false;
     case KeysOption: options.keys = value; return true;
     case TexturesOption: options.textures = value; return true;
     case 'o': options.output = value; return true;
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
+    case DepthOption: options.depth = true; return true;
+    case TimelineOption: options.timeline = true; return true;
     default: return false;
     }
 }

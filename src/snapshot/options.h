@@ -18,7 +18,12 @@ struct Options {
     bool virtualPixels = false;     // one image pixel a virtual pixel
     bool history = false;           // print the history of one virtual pixel
     int historyX = 0, historyY = 0;
-    bool json = false;              // the history as JSON
+    bool step = false;              // draw up to the step cursor
+    int stepBlock = 0;              // after block stepBlock (from 1) ...
+    int stepTest = -1;              // ... or after this many of its pixel tests
+    bool depth = false;             // the depth view instead of the colours
+    bool timeline = false;          // print the frame's blocks
+    bool json = false;              // the history or the timeline as JSON
     bool help = false;
 };
 
@@ -28,11 +33,19 @@ const int MaxWindowSide = 16384;
 // with the one-line problem and fix in `error`.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-extern const char* const UsageText;
+// The text --help prints; its key list comes from the key table.
+std::string usageText();
+
+// `text` in quotes, fit for a one-line message: bytes that are not
+// printable are shown as \xNN, so an argument cannot break the line.
+std::string quoted(const std::string& text);
 
 // What getopt_long returns for the options without a short form. A program
 // that takes these options and more numbers its own from OwnOptions.
-enum OptionCode { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption, OwnOptions };
+enum OptionCode {
+    WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
+    StepOption, DepthOption, TimelineOption, OwnOptions
+};
 
 // getopt_long's entries for the snapshot's options (-o and -h included).
 extern const std::vector<struct option> SnapshotOptions;
@@ -47,13 +60,10 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
 bool readOptions(int argc, char** argv, std::vector<struct option> table,
                  const std::function<bool(int, const std::string&)>& take, std::string& error);
 
-// The keys the window takes, 'q' excepted; and --frame only with keys that
-// end on an animation.
+// The keys the window takes, 'q' excepted; whether the keys move the step
+// cursor; and --frame only with keys that end on an animation.
 bool checkKeys(const std::string& keys, std::string& error);
+bool hasStepKeys(const std::string& keys);
 bool checkFrame(const Options& options, std::string& error);
-
-// `text` in quotes, fit for a one-line message: bytes that are not
-// printable are shown as \xNN, so an argument cannot break the line.
-std::string quoted(const std::string& text);
 
 #endif

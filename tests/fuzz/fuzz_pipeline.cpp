@@ -5,9 +5,10 @@
 // perspective-correct), starting from the program's start-up window.
 //
 // Checks: setpixel gets only pixels of the grid and a textured triangle's
-// colours are texels' (checked_screen.cpp); once a pixel is inspected, the
-// history of every block there names as drawn exactly the colours setpixel
-// got there, in order, bit for bit; a triangle block prints nothing,
+// colours are texels' (checked_screen.cpp); once a pixel is inspected, every
+// block is drawn again under the history's probe, and its history there
+// names as drawn exactly the colours the drawing path gave setpixel there,
+// in order, bit for bit, and leaves the depth it left; a triangle block prints nothing,
 // that is, none of its pixels is reported off-screen, because the
 // rasteriser keeps to the grid (points may fall outside and be reported).
 // The sanitizers catch any access outside the depth buffer, the vertex list
@@ -29,6 +30,8 @@
 #include "fuzz_support.h"
 #include "history.h"
 #include "libImage.h"
+#include "listener.h"
+#include "messages.h"
 #include "mygl.h"
 #include "shell.h"
 
@@ -221,10 +224,12 @@ void inspect(Input& in)
     inspectedY = (int)(in.word() % (VirtHeight + 1u));
 }
 
-bool sameBits(const float* a, const float* b)
+bool sameBits(const float* a, const float* b, int count = 3)
 {
-    return memcmp(a, b, 3 * sizeof(float)) == 0;
+    return memcmp(a, b, count * sizeof(float)) == 0;
 }
+
+float depthBefore = 0;   // at the inspected pixel, before the block drew
 
 void checkHistory(const PixelHistory& history)
 {
@@ -240,20 +245,44 @@ void checkHistory(const PixelHistory& history)
     if (last) fuzzCheck(sameBits(last, w.last), "the last drawn event's colour is the one set");
 }
 
+// The inspected pixel's depth cell, if the depth buffer has one.
+float* depthCell()
+{
+    return inspectedX < MAXPIX && inspectedY < MAXPIX ? &Zbuf[inspectedX][inspectedY] : nullptr;
+}
+
+// The block drawn again under the probe, from the depth the drawing path
+// found at the pixel: the probe walks that one pixel and must decide there
+// as the drawing path did, and leave the same depth.
+void probeAgain()
+{
+    float* cell = depthCell();
+    float drawnDepth = cell ? *cell : 0;
+    if (cell) *cell = depthBefore;
+    PixelProbe probe(inspectedX, inspectedY, 'i', 1, 1);
+    {
+        QuietMessages quiet;
+        Listening listening(probe);
+        myEnd();
+    }
+    checkHistory(probe.history());
+    if (cell) fuzzCheck(sameBits(cell, &drawnDepth, 1), "the probe leaves the depth the drawing path left");
+}
+
 void end(Input& in)
 {
     bool triangle = Vlist.mode == TRIANGLES && Vlist.n > 2;
     if (!in.spend(triangle ? gridCells() : Vlist.n)) return;
     checkedScreen::expectTexels = triangle && CurrTex;
     if (inspecting) {
-        startProbe(inspectedX, inspectedY, 'i', 1, 1);
         checkedScreen::watch(inspectedX, inspectedY);
+        if (float* cell = depthCell()) depthBefore = *cell;
     }
     long before = printedBytes();
     myEnd();
     checkedScreen::expectTexels = false;
-    if (inspecting) checkHistory(finishProbe());
     if (triangle) fuzzCheck(printedBytes() == before, "a triangle block reports no pixel off-screen");
+    if (inspecting) probeAgain();
 }
 
 void bindTexture(Input& in)
