@@ -27,12 +27,19 @@ static int fail(int status, const std::string& message)
     return status;
 }
 
-// Start-up as in the window, then every key with the frame it asks for.
+// Start-up as in the window, then every key with the frame it asks for,
+// but for the last key's frame: the recorder draws that one, from the state
+// the window drew it from. The frames before it are drawn, since a frame can
+// leave state a later one reads (the colour a scene sets last).
 static void pressKeys(const Options& scene)
 {
     QuietMessages quiet;
     startFramebufferScreen(scene.width, scene.height);
-    for (unsigned char key : scene.keys) pressKey(key);
+    const std::string& keys = scene.keys;
+    for (size_t i = 0; i < keys.size(); i++) {
+        if (i + 1 < keys.size()) pressKey((unsigned char)keys[i]);
+        else keyCallback((unsigned char)keys[i], 0, 0);
+    }
 }
 
 static bool offGrid(const Options& scene, std::string& error)
