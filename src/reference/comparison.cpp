@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstdlib>
 
-
 const char* differenceName(Difference d)
 {
     static const char* const Names[DifferenceKinds] = {"same", "colour", "only_pixelpipe", "only_gl"};
@@ -89,10 +88,12 @@ struct Evidence {
     bool cornerClipped = false;   // a block there has a corner GL clips
 };
 
-// The pixel pixelpipe rounds a point to on one axis.
+// The pixel pixelpipe rounds a point to on one axis: half a pixel on, then
+// toward zero. What no int holds lies off every grid.
 int pointPixel(float v)
 {
-    return (int)std::floor(v + 0.5f);
+    float rounded = v + 0.5f;
+    return (rounded > -1e9f && rounded < 1e9f) ? (int)rounded : -1;
 }
 
 bool halfway(float v)

@@ -187,7 +187,17 @@ bool GlReplay::open(int columnCount, int rowCount, std::string& error)
         return false;
     }
     program = link(error);
-    if (!error.empty()) return false;
+    if (!error.empty() || !makeTarget(error)) return false;
+    makeVertexInput();
+    glUseProgram(program);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+// Colour, block numbers and depth, one pixel per virtual pixel.
+bool GlReplay::makeTarget(std::string& error)
+{
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     colour = renderbuffer(GL_RGBA8, columns, rows);
@@ -204,6 +214,12 @@ bool GlReplay::open(int columnCount, int rowCount, std::string& error)
     const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, drawBuffers);
     glViewport(0, 0, columns, rows);
+    return true;
+}
+
+// One buffer of corners, FloatsPerCorner floats each.
+void GlReplay::makeVertexInput()
+{
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -213,10 +229,6 @@ bool GlReplay::open(int columnCount, int rowCount, std::string& error)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(4 * sizeof(float)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(7 * sizeof(float)));
     for (int a = 0; a < 3; a++) glEnableVertexAttribArray(a);
-    glUseProgram(program);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    return true;
 }
 
 // Each image is uploaded once, its first row at t = 0, so texelFetch's row
@@ -286,7 +298,7 @@ bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPictu
     }
     readBack(out);
     if (glGetError() != GL_NO_ERROR) {
-        error = "GL failed while drawing the frame (out of memory?)";
+        error = "GL could not draw the frame (out of memory, or a texture larger than it takes)";
         return false;
     }
     return true;

@@ -30,6 +30,8 @@ public:
     bool draw(const ComparedFrame& frame, Conventions conventions, GlPicture& out, std::string& error);
 
 private:
+    bool makeTarget(std::string& error);
+    void makeVertexInput();
     unsigned textureOf(const IMAGE* image);
     void drawBlock(const BlockRecord& block, int first, Conventions conventions);
     void readBack(GlPicture& out) const;
