@@ -2,7 +2,9 @@
 // OpenGL pipeline from the corners pixelpipe's transform produced, compared
 // pixel by pixel, with the cause of every difference. No window system: EGL
 // on Mesa's surfaceless platform with its software rasteriser.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "comparison.h"
@@ -58,9 +60,15 @@ struct Gl {
     GlPicture aligned;   // what -o and --diff show
 };
 
+// GL is set up before the frame is recorded, so a grid GL cannot hold
+// fails at once.
+static bool openGl(Gl& gl, std::string& error)
+{
+    return gl.context.open(error) && gl.replay.open(VirtWidth + 1, VirtHeight + 1, error);
+}
+
 static bool replay(const ComparedFrame& frame, Conventions align, Gl& gl, std::string& error)
 {
-    if (!gl.context.open(error) || !gl.replay.open(frame.columns(), frame.rows(), error)) return false;
     Conventions samplePoint, both;
     samplePoint.samplePoint = both.samplePoint = both.interpolation = true;
     if (!gl.replay.draw(frame, Conventions(), gl.pictures.natural, error) ||
@@ -112,8 +120,9 @@ int main(int argc, char** argv)
     pressKeys(scene);
     if (scene.history && offGrid(scene, error)) return fail(2, error);
 
-    ComparedFrame frame = recordComparedFrame(scene.frame);
     Gl gl;
+    if (!openGl(gl, error)) return fail(1, error);
+    ComparedFrame frame = recordComparedFrame(scene.frame);
     if (!replay(frame, options.align, gl, error)) return fail(1, error);
     if (scene.history) {
         printHistory(scene, frame, gl);
@@ -122,7 +131,8 @@ int main(int argc, char** argv)
         std::string renderer = gl.context.renderer();
         fputs((scene.json ? comparisonJson(renderer, frame, c) : comparisonText(renderer, frame, c)).c_str(), stdout);
     }
-    fflush(stdout);
+    if (fflush(stdout) != 0 || ferror(stdout))
+        return fail(1, std::string("cannot write the report to standard output: ") + strerror(errno));
     if (!writePictures(output, diff, frame, gl, error)) return fail(1, error);
     return 0;
 }
