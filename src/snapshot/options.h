@@ -13,7 +13,8 @@ struct Options {
     std::string output;
     bool virtualPixels = false;     // one image pixel a virtual pixel
     bool history = false;           // print the history of one virtual pixel
-    int historyX = 0, historyY = 0;
+    int historyX = 0, historyY = 0; // beyond any grid when too large for an int
+    std::string historyPixel;       // X,Y as given
     bool json = false;              // the history as JSON
     bool help = false;
 };
@@ -25,9 +26,5 @@ const int MaxWindowSide = 16384;
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 extern const char* const UsageText;
-
-// `text` in quotes, fit for a one-line message: bytes that are not
-// printable are shown as \xNN, so an argument cannot break the line.
-std::string quoted(const std::string& text);
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "options.h"
-#include "output_file.h"
+#include "image_format.h"
 #include "scenario.h"
 #include "shell.h"
 
