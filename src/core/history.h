@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mygl.h"
+#include "scenario.h"
 
 enum class Verdict {
     Drawn,     // set: a point, or a triangle's pixel nearer than the buffer
@@ -49,7 +50,7 @@ struct PixelEvent {
 
 struct PixelHistory {
     int x = 0, y = 0;
-    char scene = 'i';
+    char scene = StartupScene;
     int frame = 1;                  // the frame inspected
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order
