@@ -2,32 +2,23 @@
 // OpenGL pipeline from the corners pixelpipe's transform produced, compared
 // pixel by pixel, with the cause of every difference. No window system: EGL
 // on Mesa's surfaceless platform with its software rasteriser.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "comparison.h"
-#include "folders.h"
 #include "frame_record.h"
+#include "framebuffer.h"
 #include "gl_context.h"
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
 #include "messages.h"
 #include "output_file.h"
+#include "program.h"
 #include "reference_options.h"
 #include "report.h"
 #include "shell.h"
-
-static const char* const Program = "pixelpipe-reference";
-
-static int fail(int status, const std::string& message)
-{
-    fflush(stdout);
-    fprintf(stderr, "%s: %s\n", Program, message.c_str());
-    return status;
-}
+#include "texture_folder.h"
 
 // Start-up as in the window, then every key with the frame it asks for,
 // but for the last key's frame: the recorder draws that one, from the state
@@ -36,6 +27,7 @@ static int fail(int status, const std::string& message)
 static void pressKeys(const Options& scene)
 {
     QuietMessages quiet;
+    screenFramebuffer().keepPictures(false, true);   // the comparison reads only the virtual picture
     startFramebufferScreen(scene.width, scene.height);
     const std::string& keys = scene.keys;
     for (size_t i = 0; i < keys.size(); i++) {
@@ -90,12 +82,12 @@ static void printHistory(const Options& scene, const ComparedFrame& frame, Gl& g
     DifferingPixel p = comparePixel(frame, gl.pictures, gl.context.subpixelBits(), x, y);
     std::string renderer = gl.context.renderer();
     if (!scene.json) {
-        fputs((historyText(history) + referenceText(renderer, gl.pictures, p)).c_str(), stdout);
+        message("%s", (historyText(history) + referenceText(renderer, gl.pictures, p)).c_str());
         return;
     }
     std::string json = historyJson(history, frame.picture.at(x, frame.rows() - 1 - y));
     json.resize(json.rfind('}'));   // the object stays open for one more field
-    fputs((json + ", \"reference\": " + referenceJson(renderer, gl.pictures, p) + "}\n").c_str(), stdout);
+    message("%s", (json + ", \"reference\": " + referenceJson(renderer, gl.pictures, p) + "}\n").c_str());
 }
 
 static bool writePictures(const std::string& output, const std::string& diff,
@@ -105,34 +97,35 @@ static bool writePictures(const std::string& output, const std::string& diff,
     return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
 }
 
-int main(int argc, char** argv)
+// What was asked for, once the command line is read: 0, or the status of
+// the failure, said in `error`.
+static int compareFrame(const ReferenceOptions& options, std::string& error)
 {
-    ReferenceOptions options;
-    std::string error;
-    if (!parseReferenceOptions(argc, argv, options, error)) return fail(2, error);
     const Options& scene = options.scene;
-    if (scene.help) {
-        fputs(ReferenceUsageText, stdout);
-        return 0;
-    }
-    std::string output = absolutePath(scene.output), diff = absolutePath(options.diff);
-    if (!enterTextureFolder(scene.textures, error)) return fail(1, error);
+    if (!openTextureFolder(scene.textures, error)) return 1;
     pressKeys(scene);
-    if (scene.history && offGrid(scene, error)) return fail(2, error);
-
+    if (scene.history && offGrid(scene, error)) return 2;
     Gl gl;
-    if (!openGl(gl, error)) return fail(1, error);
+    if (!openGl(gl, error)) return 1;
     ComparedFrame frame = recordComparedFrame(scene.frame);
-    if (!replay(frame, options.align, gl, error)) return fail(1, error);
+    if (!replay(frame, options.align, gl, error)) return 1;
     if (scene.history) {
         printHistory(scene, frame, gl);
     } else {
         Comparison c = compare(frame, gl.pictures, gl.context.subpixelBits());
         std::string renderer = gl.context.renderer();
-        fputs((scene.json ? comparisonJson(renderer, frame, c) : comparisonText(renderer, frame, c)).c_str(), stdout);
+        message("%s", (scene.json ? comparisonJson(renderer, frame, c) : comparisonText(renderer, frame, c)).c_str());
     }
-    if (fflush(stdout) != 0 || ferror(stdout))
-        return fail(1, std::string("cannot write the report to standard output: ") + strerror(errno));
-    if (!writePictures(output, diff, frame, gl, error)) return fail(1, error);
-    return 0;
+    return writePictures(scene.output, options.diff, frame, gl, error) ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return runProgram("pixelpipe-reference", [&](std::string& error) {
+        ReferenceOptions options;
+        if (!parseReferenceOptions(argc, argv, options, error)) return 2;
+        if (!options.scene.help) return compareFrame(options, error);
+        message("%s", ReferenceUsageText);
+        return 0;
+    });
 }

@@ -2,7 +2,8 @@
 // one line and nothing else.
 #include "reference_options.h"
 
-#include "output_file.h"
+#include "image_format.h"
+#include "quoted.h"
 
 const char* const ReferenceUsageText =
     "Usage: pixelpipe-reference [OPTION]...\n"

@@ -3,6 +3,8 @@
 
 #include "json_text.h"
 
+#include "scenario.h"
+
 namespace {
 
 std::string depth(float d)
@@ -53,7 +55,7 @@ std::string historyJson(const PixelHistory& h, const unsigned char* shown)
     const int pixel[2] = {h.x, h.y};
     const int shownBytes[3] = {shown[0], shown[1], shown[2]};
     std::string text = "{\"pixel\": " + jsonList(pixel, 2);
-    text += jsonField("scene", std::string("\"") + h.scene + "\"");
+    text += jsonField("scene", h.scene == StartupScene ? "null" : std::string("\"") + h.scene + "\"");
     text += jsonField("frame", std::to_string(h.frame)) + jsonField("frames", std::to_string(h.frames));
     text += jsonField("shown", jsonList(shownBytes, 3));
     text += jsonField("shown_colour", jsonList(h.shown, 3));

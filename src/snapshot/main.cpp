@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -18,62 +19,42 @@
 #include "history_json.h"
 #include "history_text.h"
 #include "keys.h"
+#include "libImage.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
+#include "program.h"
+#include "quoted.h"
 #include "recorder.h"
 #include "shell.h"
 #include "stepping.h"
+#include "texture_folder.h"
 #include "timeline_json.h"
 #include "timeline_text.h"
-
-static const char* const Program = "pixelpipe-snapshot";
-
-static int fail(int status, const std::string& message)
-{
-    fflush(stdout);
-    fprintf(stderr, "%s: %s\n", Program, message.c_str());
-    return status;
-}
-
-// `path` as seen from the current folder, so that it still names the same
-// file after the program moves into the texture folder.
-static std::string absolutePath(const std::string& path)
-{
-    if (path[0] == '/') return path;
-    char here[4096];
-    if (!getcwd(here, sizeof here)) return path;
-    return std::string(here) + "/" + path;
-}
-
-// The scenes read their textures from the current folder.
-static bool enterTextureFolder(const std::string& folder, std::string& error)
-{
-    if (chdir(folder.c_str()) == 0) return true;
-    error = "texture folder " + quoted(folder) + ": " + strerror(errno) +
-            "; give --textures the folder that holds clocktower.ppm and brick.ppm";
-    return false;
-}
 
 // The picture shown, in screen pixels and in virtual pixels.
 struct Shown {
     RgbImage picture, virtualPicture;
-
-    void copy(const Framebuffer& f)
-    {
-        picture = f.shown();
-        virtualPicture = f.shownVirtual();
-    }
 };
 
-// Keeps a copy of frame `frame` (counted from 1) of the next frame drawn.
+// Takes frame `frame` (counted from 1) of the next frame drawn; the frames
+// after it are then drawn into no picture at all.
 static void keepFrame(int frame, Shown& kept)
 {
     Framebuffer& framebuffer = screenFramebuffer();
     int first = framebuffer.swaps() + 1;
-    framebuffer.onSwap = [=, &kept](const Framebuffer& f) {
-        if (f.swaps() - first + 1 == frame) kept.copy(f);
+    framebuffer.onSwap = [=, &kept, &framebuffer](const Framebuffer& f) {
+        if (f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
     };
+}
+
+// Only the pictures the output needs are drawn: the screen picture for the
+// file, the virtual one for --virtual and for the colour a history names.
+static void choosePictures(const Options& options)
+{
+    bool written = !options.output.empty();
+    screenFramebuffer().keepPictures(written && !options.virtualPixels,
+                                     options.history || (written && options.virtualPixels));
 }
 
 // Start-up, then every key with the frame it asks for.
@@ -81,13 +62,14 @@ static Shown draw(const Options& options)
 {
     Shown kept;
     const std::string& keys = options.keys;
+    choosePictures(options);
     if (options.frame && keys.empty()) keepFrame(options.frame, kept);
     startFramebufferScreen(options.width, options.height);
     for (size_t i = 0; i < keys.size(); i++) {
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
     }
-    if (!options.frame || stepping()) kept.copy(screenFramebuffer());
+    if (!options.frame || stepping()) screenFramebuffer().releasePictures(kept.picture, kept.virtualPicture);
     return kept;
 }
 
@@ -126,8 +108,9 @@ static bool drawStepAsked(const Options& options, Shown& shown, std::string& err
     FrameRecord record = recordFrame(options.frame);
     message("%s", stepText(record, view).c_str());
     if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
+    choosePictures(options);
     displayCallback();
-    shown.copy(screenFramebuffer());
+    screenFramebuffer().releasePictures(shown.picture, shown.virtualPicture);
     return true;
 }
 
@@ -135,7 +118,7 @@ static void printTimeline(const Options& options)
 {
     FrameRecord record = recordFrame(options.frame);
     std::string text = options.json ? timelineJson(record, Step, viewStep()) : timelineText(record);
-    fputs(text.c_str(), stdout);
+    message("%s", text.c_str());
 }
 
 // The history of the pixel asked for in the frame drawn; false with the
@@ -144,40 +127,54 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 {
     int x = options.historyX, y = options.historyY;
     if (x > VirtWidth || y > VirtHeight) {
-        error = "--history " + std::to_string(x) + "," + std::to_string(y) +
-                " is off the grid, which has columns 0 ... " + std::to_string(VirtWidth) +
-                " and rows 0 ... " + std::to_string(VirtHeight);
+        error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
+                std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
         return false;
     }
     PixelHistory history = historyOf(x, y, options.frame);
     const unsigned char* colour = shown.at(x, shown.height - 1 - y);
-    fputs((options.json ? historyJson(history, colour) : historyText(history)).c_str(), stdout);
+    message("%s", (options.json ? historyJson(history, colour) : historyText(history)).c_str());
     return true;
+}
+
+// What was asked for, once the command line is read: 0, or the status of
+// the failure, said in `error`.
+static int snapshot(const Options& options, std::string& error)
+{
+    if (!openTextureFolder(options.textures, error)) return 1;
+    Step.frame = options.frame;
+    std::optional<QuietMessages> quiet;
+    if (options.history || options.timeline) quiet.emplace();   // they replace the messages
+    Shown shown;
+    try {
+        shown = draw(options);
+    } catch (const std::bad_alloc&) {
+        error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
+                std::to_string(options.height) + " window; give a smaller --window";
+        return 1;
+    }
+    if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
+    quiet.reset();
+    try {
+        if (options.history && !printHistory(options, shown.virtualPicture, error)) return 2;
+    } catch (const std::bad_alloc&) {
+        error = "no memory for the history of pixel " + options.historyPixel;
+        return 1;
+    }
+    if (options.timeline) printTimeline(options);
+    const RgbImage& picture = options.virtualPixels ? shown.virtualPicture : shown.picture;
+    if (!options.output.empty() && !writeImageFile(options.output, picture, error)) return 1;
+    return 0;
 }
 
 int main(int argc, char** argv)
 {
     Workbench = true;
-    Options options;
-    std::string error;
-    if (!parseOptions(argc, argv, options, error)) return fail(2, error);
-    if (options.help) {
-        fputs(usageText().c_str(), stdout);
+    return runProgram("pixelpipe-snapshot", [&](std::string& error) {
+        Options options;
+        if (!parseOptions(argc, argv, options, error)) return 2;
+        if (!options.help) return snapshot(options, error);
+        message("%s", usageText().c_str());
         return 0;
-    }
-    std::string output = options.output.empty() ? "" : absolutePath(options.output);
-    if (!enterTextureFolder(options.textures, error)) return fail(1, error);
-    Step.frame = options.frame;
-    std::optional<QuietMessages> quiet;
-    if (options.history || options.timeline) quiet.emplace();   // they replace the messages
-    Shown shown = draw(options);
-    if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return fail(2, error);
-    quiet.reset();
-    fflush(stdout);
-    if (options.history && !printHistory(options, shown.virtualPicture, error)) return fail(2, error);
-    if (options.timeline) printTimeline(options);
-    if (options.output.empty()) return 0;
-    if (!writeImageFile(output, options.virtualPixels ? shown.virtualPicture : shown.picture, error))
-        return fail(1, error);
-    return 0;
+    });
 }
