@@ -11,18 +11,11 @@ PixelProbe::PixelProbe(int x, int y, char scene, int frame, int frames)
     recorded.frames = frames;
 }
 
-// Every block is walked, but only at the inspected pixel of the inspected
-// frame: nothing else is drawn, for nothing else changes what that pixel
-// holds.
-bool PixelProbe::walks(const BlockStart&)
+// Every block is walked, but only at the inspected pixel: nothing else is
+// drawn, for nothing else changes what that pixel holds.
+Box PixelProbe::walkedPart(const BlockStart&)
 {
-    return true;
-}
-
-Box PixelProbe::walkedPart(const BlockStart& b)
-{
-    if (b.frame != recorded.frame) return Box();
-    return Box{recorded.x, recorded.y, recorded.x, recorded.y}.within(b.box);
+    return Box{recorded.x, recorded.y, recorded.x, recorded.y};
 }
 
 bool PixelProbe::decided(const PixelEvent& event)

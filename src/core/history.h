@@ -31,7 +31,7 @@ class PixelProbe : public FrameListener {
 public:
     PixelProbe(int x, int y, char scene, int frame, int frames);
 
-    bool walks(const BlockStart& b) override;
+    bool drawsIn(int frame) override { return frame == recorded.frame; }
     Box walkedPart(const BlockStart& b) override;
     bool decided(const PixelEvent& event) override;
     bool cleared() override;

@@ -14,6 +14,8 @@ Box Box::within(const Box& other) const
 bool walkBlock(const VLIST& list, const Box& box, Box& part)
 {
     const BlockStart start = {Listener->frame, Listener->block, list, box};
+    part = Box();
+    if (!Listener->drawsIn(start.frame)) return true;
     Listener->blockStarts(start);
     if (!Listener->walks(start)) return false;
     part = Listener->walkedPart(start).within(box);

@@ -75,7 +75,12 @@ class FrameListener {
 public:
     virtual ~FrameListener() = default;
 
-    // Every block that reaches myEnd, before it draws.
+    // Whether anything is drawn in frame `frame` of the redraw. If not,
+    // its blocks are walked over an empty part, so nothing is tested or
+    // drawn, and the depth buffer is not reset for it.
+    virtual bool drawsIn(int /*frame*/) { return true; }
+
+    // Every block that reaches myEnd in a frame drawn in, before it draws.
     virtual void blockStarts(const BlockStart&) {}
 
     // Whether the block's pixels are handed over one by one. If not, the

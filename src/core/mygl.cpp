@@ -79,6 +79,7 @@ void myEnd()
 
 void initZbuffer()
 {
+    if (Listener && !Listener->drawsIn(Listener->frame)) return;   // nothing will be drawn
     std::fill(&Zbuf[0][0], &Zbuf[0][0] + MAXPIX * MAXPIX, ClearDepth);
 }
 

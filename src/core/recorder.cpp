@@ -9,7 +9,7 @@
 #include "scenario.h"
 #include "shell.h"
 
-FrameRecorder::FrameRecorder(int frame)
+FrameRecorder::FrameRecorder(int frame, bool walkTriangles) : walkTriangles(walkTriangles)
 {
     recorded.frame = frame;
 }
@@ -29,7 +29,6 @@ static RecordedCorner cornerOf(const VLIST& list, int i)
 // The state the block is drawn with is the pipeline's at its myEnd.
 void FrameRecorder::blockStarts(const BlockStart& b)
 {
-    if (b.frame != recorded.frame) return;
     BlockRecord r;
     r.block = b.block;
     r.type = b.list.mode;
@@ -42,12 +41,13 @@ void FrameRecorder::blockStarts(const BlockStart& b)
     r.perspective = PCTexMap;
     for (int i = 0; i < b.list.n; i++) r.corners.push_back(cornerOf(b.list, i));
     if (b.list.mode == TRIANGLES) r.box = b.box;
+    if (b.list.mode == TRIANGLES && !walkTriangles) r.tested = b.box.pixels();
     recorded.blocks.push_back(r);
 }
 
 Box FrameRecorder::walkedPart(const BlockStart& b)
 {
-    return b.frame == recorded.frame ? b.box : Box();
+    return walkTriangles || b.list.mode == POINTS ? b.box : Box();
 }
 
 // A points block's box grows with the points that land on the grid.
@@ -67,10 +67,10 @@ bool FrameRecorder::decided(const PixelEvent& e)
     return true;
 }
 
-FrameRecord recordFrame(int frame)
+FrameRecord recordFrame(int frame, bool walkTriangles)
 {
     int frames = frameCount(CurrScenario);
-    FrameRecorder recorder(frame ? frame : frames);
+    FrameRecorder recorder(frame ? frame : frames, walkTriangles);
     redrawWith(recorder);
     FrameRecord record = recorder.record();
     record.scene = CurrScenario;

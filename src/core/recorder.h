@@ -38,11 +38,15 @@ struct FrameRecord {
     std::vector<BlockRecord> blocks;
 };
 
-// Records frame `frame` (from 1) of whatever the redraw draws.
+// Records frame `frame` (from 1) of whatever the redraw draws. With
+// `walkTriangles` false it only counts the tests (a triangle tests its
+// box), which needs no walk: inside, drawn and hidden then stay 0 for
+// triangles.
 class FrameRecorder : public FrameListener {
 public:
-    explicit FrameRecorder(int frame);
+    FrameRecorder(int frame, bool walkTriangles);
 
+    bool drawsIn(int frame) override { return frame == recorded.frame; }
     void blockStarts(const BlockStart& b) override;
     Box walkedPart(const BlockStart& b) override;
     bool decided(const PixelEvent& event) override;
@@ -51,10 +55,12 @@ public:
 
 private:
     FrameRecord recorded;
+    bool walkTriangles;
 };
 
 // Frame `frame` (from 1; 0 for the frame the scene ends on) of the current
-// scene, drawn again without the screen and without its messages.
-FrameRecord recordFrame(int frame);
+// scene, drawn again without the screen and without its messages; with
+// `walkTriangles` false, only its tests counted, as for FrameRecorder.
+FrameRecord recordFrame(int frame, bool walkTriangles = true);
 
 #endif

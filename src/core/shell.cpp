@@ -30,15 +30,24 @@ bool onGrid(int x, int y)
     return x >= 0 && x <= VirtWidth && y >= 0 && y <= VirtHeight;
 }
 
+// Kept out of SetPixel, so that drawing without a listener pays for one
+// test of a pointer.
+__attribute__((noinline, cold)) static void heardPixelSet(int x, int y, float r, float g, float b)
+{
+    const float rgb[3] = {r, g, b};
+    if (Listener->pixelSet(x, y, rgb)) setpixel(x, y, r, g, b);
+}
+
 void SetPixel(int x, int y, float r, float g, float b)
 {
     if (!onGrid(x, y)) {
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }
-    const float rgb[3] = {r, g, b};
-    if (Listener && !Listener->pixelSet(x, y, rgb)) return;
-    setpixel(x, y, r, g, b);
+    if (Listener)
+        heardPixelSet(x, y, r, g, b);
+    else
+        setpixel(x, y, r, g, b);
 }
 
 void FrameClear()

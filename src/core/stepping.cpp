@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+#include <vector>
 
 #include "history_text.h"
 #include "messages.h"
@@ -14,6 +14,7 @@
 #include "scenario.h"
 #include "screen.h"
 #include "shell.h"
+#include "text_format.h"
 
 StepCursor Step;
 
@@ -24,9 +25,9 @@ const int Ring = 3;                      // its width in screen pixels
 
 class StepListener : public FrameListener {
 public:
-    // Without `shown`, the redraw finds what the cursor shows; with it, the
-    // step is drawn on the screen, its current pixel (found before) ringed.
-    explicit StepListener(const StepView* shown = nullptr) : shown(shown)
+    // Without the screen the redraw finds what the cursor shows; with it,
+    // the step is drawn, its current pixel ringed.
+    explicit StepListener(bool toScreen) : toScreen(toScreen)
     {
         frames = frameCount(CurrScenario);
         view.frame = std::min(Step.frame ? Step.frame : frames, frames);
@@ -34,32 +35,44 @@ public:
         cursorTest = Step.on ? Step.test : -1;
     }
 
-    bool walks(const BlockStart& b) override { return !(b.frame == view.frame && b.block < cursorBlock); }
-    Box walkedPart(const BlockStart& b) override
+    bool drawsIn(int frame) override { return frame == view.frame; }
+
+    void blockStarts(const BlockStart& b) override
     {
-        return b.frame == view.frame && b.block == cursorBlock ? b.box : Box();
+        view.blocks++;
+        if (b.block == cursorBlock) view.type = b.list.mode;
     }
+
+    // The blocks before the cursor draw as ever, and so does the current one
+    // on the screen when it is drawn in full; the current one is walked
+    // when its tests are counted or cut short.
+    bool walks(const BlockStart& b) override
+    {
+        if (b.block > cursorBlock) return true;
+        return b.block == cursorBlock && (!toScreen || cursorTest >= 0);
+    }
+
+    Box walkedPart(const BlockStart& b) override { return b.block == cursorBlock ? b.box : Box(); }
 
     bool decided(const PixelEvent& e) override
     {
         view.tests++;
-        if (view.tests == cursorTest) {
-            view.atTest = true;
-            view.event = e;
-        }
+        view.inside += e.verdict != Verdict::Outside;
+        view.drawn += e.verdict == Verdict::Drawn;
+        view.hidden += e.verdict == Verdict::Hidden;
+        if (view.tests == cursorTest) current(e);
         return cursorTest < 0 || view.tests <= cursorTest;
     }
 
     bool cleared() override
     {
-        if (frame == view.frame) std::fill(ringed, ringed + 3, 1.0f);
+        if (frame == view.frame && toScreen) colours.assign((size_t)(VirtWidth + 1) * (VirtHeight + 1) * 3, 1.0f);
         return showing();
     }
 
     bool pixelSet(int x, int y, const float* rgb) override
     {
-        if (frame == view.frame && shown && shown->atTest && x == shown->event.x && y == shown->event.y)
-            std::copy(rgb, rgb + 3, ringed);
+        if (frame == view.frame && !colours.empty()) std::copy(rgb, rgb + 3, colourAt(x, y));
         return showing() && !Step.depthView;
     }
 
@@ -73,18 +86,29 @@ public:
             drawDepthPicture(view.depth);
             if (Grid) DrawPixelGrid();
         }
-        if (shown->atTest) ring(shown->event.x, shown->event.y);
+        if (view.atTest) ring(view.event.x, view.event.y);
         return true;
     }
 
     StepView view;
 
 private:
+    // The test the cursor stands on, and the colour its pixel shows then.
+    void current(const PixelEvent& e)
+    {
+        view.atTest = true;
+        view.event = e;
+        const float* shown = e.verdict == Verdict::Drawn ? e.colour : colours.empty() ? ringed : colourAt(e.x, e.y);
+        std::copy(shown, shown + 3, ringed);
+    }
+
+    float* colourAt(int x, int y) { return &colours[((size_t)y * (VirtWidth + 1) + x) * 3]; }
+
     // The frame stepped in is shown at its own swap; the last frame also at
     // the swap that ends the redisplay, over which the grid is drawn.
     bool showing() const
     {
-        return shown && (frame == view.frame || (view.frame == frames && frame == frames + 1));
+        return toScreen && (frame == view.frame || (view.frame == frames && frame == frames + 1));
     }
 
     // A ring of the highlight colour around virtual pixel (x, y): a larger
@@ -101,9 +125,10 @@ private:
         if (Grid) DrawPixelGrid();
     }
 
-    const StepView* shown;
+    bool toScreen;
     int frames = 1;
     int cursorBlock, cursorTest;
+    std::vector<float> colours;    // of the frame stepped in, as set so far
     float ringed[3] = {1, 1, 1};   // the current pixel's colour on the screen
 };
 
@@ -187,44 +212,28 @@ bool stepping()
 
 StepView viewStep()
 {
-    StepListener finder;
+    StepListener finder(false);
     redrawWith(finder);
     return finder.view;
 }
 
 void drawStep()
 {
-    StepView view = viewStep();
-    StepListener drawer(&view);
+    StepListener drawer(true);
     redrawWith(drawer);
 }
 
-std::string stepText(const FrameRecord& r, const StepView& view)
+std::string stepText(const StepView& v)
 {
-    char line[200];
-    int blocks = (int)r.blocks.size();
-    if (!Step.on) {
-        snprintf(line, sizeof line, "step: the whole frame, %d blocks\n", blocks);
-        return line;
-    }
-    const BlockRecord* b = nullptr;
-    for (const BlockRecord& candidate : r.blocks)
-        if (candidate.block == Step.block) b = &candidate;
-    if (!b) {
-        snprintf(line, sizeof line, "step: before block 1 of %d\n", blocks);
-        return line;
-    }
-    if (Step.test < 0) {
-        snprintf(line, sizeof line, "step: after block %d of %d, %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n",
-                 b->block, blocks, typeName(b->type), b->tested, b->inside, b->drawn, b->hidden);
-        return line;
-    }
-    snprintf(line, sizeof line, "step: block %d of %d, %s, test %d of %ld", b->block, blocks, typeName(b->type),
-             Step.test, view.tests);
-    if (!view.atTest) return std::string(line) + ", none yet\n";
-    std::string text = line;
-    snprintf(line, sizeof line, ": pixel (%d, %d)\n", view.event.x, view.event.y);
-    return text + line + eventText(view.event);
+    if (!Step.on) return format("step: the whole frame, %d blocks\n", v.blocks);
+    if (Step.block < 1 || Step.block > v.blocks) return format("step: before block 1 of %d\n", v.blocks);
+    if (Step.test < 0)
+        return format("step: after block %d of %d, %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", Step.block,
+                      v.blocks, typeName(v.type), v.tests, v.inside, v.drawn, v.hidden);
+    std::string text =
+        format("step: block %d of %d, %s, test %d of %ld", Step.block, v.blocks, typeName(v.type), Step.test, v.tests);
+    if (!v.atTest) return text + ", none yet\n";
+    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event);
 }
 
 void wholeFrame()
@@ -238,7 +247,7 @@ void stepKey(char key)
 {
     if (key == '0') wholeFrame();
     if (key == 'z') Step.depthView = !Step.depthView;
-    FrameRecord record = recordFrame(Step.frame);
+    FrameRecord record = recordFrame(Step.frame, false);
     switch (key) {
     case ']': nextBlock(record); break;
     case '[': previousBlock(record); break;
@@ -251,5 +260,5 @@ void stepKey(char key)
         message("%s", Step.depthView ? depthRangeText(view.depth).c_str() : "depth view off\n");
         return;
     }
-    message("%s", stepText(record, view).c_str());
+    message("%s", stepText(view).c_str());
 }

@@ -11,8 +11,6 @@
 #include "depth_view.h"
 #include "listener.h"
 
-struct FrameRecord;
-
 struct StepCursor {
     bool on = false;          // false: the whole frame
     int frame = 0;            // of an animation, from 1; 0 for the last
@@ -29,7 +27,9 @@ bool stepping();
 // What the cursor shows, found by a redraw without the screen.
 struct StepView {
     int frame = 1;            // the frame stepped in
-    long tests = 0;           // pixel tests of the current block
+    int blocks = 0;           // blocks of that frame
+    int type = POINTS;        // the current block's
+    long tests = 0, inside = 0, drawn = 0, hidden = 0;   // of the current block
     bool atTest = false;      // the cursor stands on a pixel test
     PixelEvent event;         // that test
     DepthPicture depth;       // the depth buffer at the cursor
@@ -38,7 +38,7 @@ StepView viewStep();
 
 // The cursor as a line for the user, with the current pixel test as the
 // history prints it.
-std::string stepText(const FrameRecord& record, const StepView& view);
+std::string stepText(const StepView& view);
 
 // Draws the frame up to the cursor on the screen.
 void drawStep();

@@ -12,7 +12,7 @@ namespace {
 
 class ComparingRecorder : public FrameRecorder {
 public:
-    ComparingRecorder(int frame, ComparedFrame& kept) : FrameRecorder(frame), target(frame), kept(kept) {}
+    ComparingRecorder(int frame, ComparedFrame& kept) : FrameRecorder(frame, true), target(frame), kept(kept) {}
 
     bool decided(const PixelEvent& e) override
     {

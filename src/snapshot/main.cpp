@@ -77,7 +77,7 @@ static Shown draw(const Options& options)
 // false with the problem in `error` for a block or a test it does not have.
 static bool placeStep(const Options& options, std::string& error)
 {
-    FrameRecord record = recordFrame(options.frame);
+    FrameRecord record = recordFrame(options.frame, false);
     int blocks = (int)record.blocks.size();
     std::string asked = "--step " + std::to_string(options.stepBlock);
     if (options.stepTest >= 0) asked += "." + std::to_string(options.stepTest);
@@ -105,8 +105,7 @@ static bool drawStepAsked(const Options& options, Shown& shown, std::string& err
     if (options.step && !placeStep(options, error)) return false;
     Step.depthView = Step.depthView || options.depth;
     StepView view = viewStep();
-    FrameRecord record = recordFrame(options.frame);
-    message("%s", stepText(record, view).c_str());
+    message("%s", stepText(view).c_str());
     if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
     choosePictures(options);
     displayCallback();

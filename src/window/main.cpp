@@ -6,6 +6,7 @@
 #include "destroyed_window.h"
 #include "shell.h"
 #include "standard_streams.h"
+#include "window_options.h"
 
 // GLUT calls an idle callback whenever its event queue is empty, in a busy
 // loop; this one unregisters itself at once, so a waiting window costs no CPU.
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     ignoreBrokenPipes();
     printLineByLine();
     glutInit(&argc, argv);
+    takeWindowOptions(argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(RealWidth, RealHeight);
     glutCreateWindow("Assignment 2  Quorvane Jan 2006");
