@@ -47,28 +47,7 @@ private:
     ComparedFrame& kept;
 };
 
-bool byPixel(const PixelTest& a, const PixelTest& b)
-{
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
 }  // namespace
-
-const BlockRecord* ComparedFrame::block(int number) const
-{
-    for (const BlockRecord& b : record.blocks)
-        if (b.block == number) return &b;
-    return nullptr;
-}
-
-std::pair<const PixelTest*, const PixelTest*> ComparedFrame::testsAt(int x, int y) const
-{
-    PixelTest key;
-    key.x = x;
-    key.y = y;
-    auto range = std::equal_range(tests.begin(), tests.end(), key, byPixel);
-    return {tests.data() + (range.first - tests.begin()), tests.data() + (range.second - tests.begin())};
-}
 
 ComparedFrame recordComparedFrame(int frame)
 {
@@ -88,6 +67,6 @@ ComparedFrame recordComparedFrame(int frame)
     kept.record.frames = frames;
     kept.record.gridWidth = VirtWidth + 1;
     kept.record.gridHeight = VirtHeight + 1;
-    std::stable_sort(kept.tests.begin(), kept.tests.end(), byPixel);
+    std::stable_sort(kept.tests.begin(), kept.tests.end(), pixelOrder);
     return kept;
 }

@@ -27,11 +27,14 @@ struct PixelTest {
     float depth = 0;                // a triangle's, at the pixel
 };
 
+// Row by row from the bottom, each row left to right.
+bool pixelOrder(const PixelTest& a, const PixelTest& b);
+
 struct ComparedFrame {
     FrameRecord record;
     BlockGrid owner;                // the block that set each virtual pixel last
     RgbImage picture;               // one pixel a virtual pixel, top row first
-    std::vector<PixelTest> tests;   // by pixel, row by row from the bottom, then in drawing order
+    std::vector<PixelTest> tests;   // in pixelOrder, each pixel's in drawing order
 
     int columns() const { return record.gridWidth; }
     int rows() const { return record.gridHeight; }
