@@ -3,6 +3,7 @@
 // pixel by pixel, with the cause of every difference. No window system: EGL
 // on Mesa's surfaceless platform with its software rasteriser.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "comparison.h"
@@ -97,9 +98,7 @@ static bool writePictures(const std::string& output, const std::string& diff,
     return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
 }
 
-// What was asked for, once the command line is read: 0, or the status of
-// the failure, said in `error`.
-static int compareFrame(const ReferenceOptions& options, std::string& error)
+static int compareFrameOrThrow(const ReferenceOptions& options, std::string& error)
 {
     const Options& scene = options.scene;
     if (!openTextureFolder(scene.textures, error)) return 1;
@@ -117,6 +116,20 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
         message("%s", (scene.json ? comparisonJson(renderer, frame, c) : comparisonText(renderer, frame, c)).c_str());
     }
     return writePictures(scene.output, options.diff, frame, gl, error) ? 0 : 1;
+}
+
+// What was asked for, once the command line is read: 0, or the status of
+// the failure, said in `error`. Memory that cannot be had is such a
+// failure, not the end of the process.
+static int compareFrame(const ReferenceOptions& options, std::string& error)
+{
+    try {
+        return compareFrameOrThrow(options, error);
+    } catch (const std::bad_alloc&) {
+        error = "no memory to compare a " + std::to_string(options.scene.width) + " x " +
+                std::to_string(options.scene.height) + " window; give a smaller --window";
+        return 1;
+    }
 }
 
 int main(int argc, char** argv)

@@ -43,10 +43,10 @@ static void checkAccepted(const Options& o)
 {
     checkScene(o);
     if (o.output.empty())
-        fuzzCheck(o.history, "only a pixel's history goes without an output file");
+        fuzzCheck(o.history || o.timeline, "only a pixel's history or the timeline goes without an output file");
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
-    fuzzCheck(!o.json || o.history, "JSON is the form of a history");
+    fuzzCheck(!o.json || o.history || o.timeline, "JSON is the form of a history or the timeline");
     fuzzCheck(!o.virtualPixels || !o.output.empty(), "--virtual is the form of an output file");
 }
 
