@@ -1,7 +1,10 @@
 // EGL's surfaceless platform needs neither an X server nor a GPU: Mesa
 // renders with llvmpipe in main memory. Software rendering is asked for
 // unless the caller's environment says otherwise, so the reference picture
-// is the same on machines with and without a graphics card.
+// is the same on machines with and without a graphics card; and llvmpipe
+// draws on the calling thread, since a grid of virtual pixels is too small
+// to gain from its worker threads, whose stacks can exhaust a memory limit
+// (ulimit -v) where llvmpipe does not survive it.
 #include "gl_context.h"
 
 #include <EGL/egl.h>
@@ -19,7 +22,8 @@ std::string eglProblem(const char* step)
     char code[16];
     snprintf(code, sizeof code, "0x%04x", (unsigned)eglGetError());
     return std::string("no GL context: ") + step + " failed (EGL error " + code +
-           "); Mesa's EGL (libegl-mesa0) and software GL (libgl1-mesa-dri) must be installed";
+           "); Mesa's EGL (libegl-mesa0) and software GL (libgl1-mesa-dri) must be installed, with memory "
+           "enough to load them";
 }
 
 }  // namespace
@@ -27,6 +31,8 @@ std::string eglProblem(const char* step)
 bool GlContext::open(std::string& error)
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("EGL_LOG_LEVEL", "fatal", 0);   // the failure is told in our one line
     auto platformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
     if (!platformDisplay) {
         error = eglProblem("looking up eglGetPlatformDisplayEXT");

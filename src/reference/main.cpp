@@ -9,7 +9,7 @@
 #include "comparison.h"
 #include "frame_record.h"
 #include "framebuffer.h"
-#include "gl_context.h"
+#include "gl_side.h"
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
@@ -46,42 +46,13 @@ static bool offGrid(const Options& scene, std::string& error)
     return true;
 }
 
-struct Gl {
-    GlContext context;
-    GlReplay replay;
-    Replays pictures;
-    GlPicture aligned;   // what -o and --diff show
-};
-
-// GL is set up before the frame is recorded, so a grid GL cannot hold
-// fails at once.
-static bool openGl(Gl& gl, std::string& error)
-{
-    return gl.context.open(error) && gl.replay.open(VirtWidth + 1, VirtHeight + 1, error);
-}
-
-static bool replay(const ComparedFrame& frame, Conventions align, Gl& gl, std::string& error)
-{
-    Conventions samplePoint, both;
-    samplePoint.samplePoint = both.samplePoint = both.interpolation = true;
-    if (!gl.replay.draw(frame, Conventions(), gl.pictures.natural, error) ||
-        !gl.replay.draw(frame, samplePoint, gl.pictures.samplePoint, error) ||
-        !gl.replay.draw(frame, both, gl.pictures.interpolation, error))
-        return false;
-    if (!align.samplePoint && !align.interpolation) gl.aligned = gl.pictures.natural;
-    else if (!align.interpolation) gl.aligned = gl.pictures.samplePoint;
-    else if (align.samplePoint) gl.aligned = gl.pictures.interpolation;
-    else if (!gl.replay.draw(frame, align, gl.aligned, error)) return false;
-    return true;
-}
-
 // pixelpipe's history of the pixel, with GL's entry for it.
-static void printHistory(const Options& scene, const ComparedFrame& frame, Gl& gl)
+static void printHistory(const Options& scene, const ComparedFrame& frame, const GlSide& gl)
 {
     PixelHistory history = historyOf(scene.historyX, scene.historyY, scene.frame);
     int x = scene.historyX, y = scene.historyY;
-    DifferingPixel p = comparePixel(frame, gl.pictures, gl.context.subpixelBits(), x, y);
-    std::string renderer = gl.context.renderer();
+    DifferingPixel p = comparePixel(frame, gl.pictures, gl.subpixelBits, x, y);
+    const std::string& renderer = gl.renderer;
     if (!scene.json) {
         message("%s", (historyText(history) + referenceText(renderer, gl.pictures, p)).c_str());
         return;
@@ -92,7 +63,7 @@ static void printHistory(const Options& scene, const ComparedFrame& frame, Gl& g
 }
 
 static bool writePictures(const std::string& output, const std::string& diff,
-                          const ComparedFrame& frame, const Gl& gl, std::string& error)
+                          const ComparedFrame& frame, const GlSide& gl, std::string& error)
 {
     if (!output.empty() && !writeImageFile(output, gl.aligned.picture, error)) return false;
     return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
@@ -104,16 +75,15 @@ static int compareFrameOrThrow(const ReferenceOptions& options, std::string& err
     if (!openTextureFolder(scene.textures, error)) return 1;
     pressKeys(scene);
     if (scene.history && offGrid(scene, error)) return 2;
-    Gl gl;
-    if (!openGl(gl, error)) return 1;
     ComparedFrame frame = recordComparedFrame(scene.frame);
-    if (!replay(frame, options.align, gl, error)) return 1;
+    GlSide gl;
+    if (!drawWithGl(frame, options.align, gl, error)) return 1;
     if (scene.history) {
         printHistory(scene, frame, gl);
     } else {
-        Comparison c = compare(frame, gl.pictures, gl.context.subpixelBits());
-        std::string renderer = gl.context.renderer();
-        message("%s", (scene.json ? comparisonJson(renderer, frame, c) : comparisonText(renderer, frame, c)).c_str());
+        Comparison c = compare(frame, gl.pictures, gl.subpixelBits);
+        const std::string& r = gl.renderer;
+        message("%s", (scene.json ? comparisonJson(r, frame, c) : comparisonText(r, frame, c)).c_str());
     }
     return writePictures(scene.output, options.diff, frame, gl, error) ? 0 : 1;
 }

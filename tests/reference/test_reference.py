@@ -6,6 +6,7 @@ with pixelpipe except at the pixels put down to the remaining causes."""
 import argparse
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -208,6 +209,23 @@ class Command(unittest.TestCase):
             self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
             self.assertIn("cannot write standard output", done.stderr)
 
+    def test_under_any_memory_limit_it_succeeds_or_says_why_in_one_line(self):
+        # Mesa's compiler crashes under some limits; GL runs in a process of
+        # its own, so that is one line and status 1 too.
+        if options.sanitized:
+            self.skipTest("the sanitizers reserve more address space than the limit leaves")
+        for megabytes in range(100, 401, 15):
+            with self.subTest(limit="%d MB" % megabytes), tempfile.TemporaryDirectory() as folder:
+                size = megabytes << 20
+                done = subprocess.run([os.path.abspath(options.reference), "--textures", options.build_dir,
+                                       "--keys", "/g", "-o", os.path.join(folder, "gl.png")], capture_output=True,
+                                      text=True, timeout=60, preexec_fn=lambda: resource.setrlimit(
+                                          resource.RLIMIT_AS, (size, size)))
+                self.assertIn(done.returncode, (0, 1), done.stderr)
+                lines = done.stderr.splitlines()
+                self.assertEqual(len(lines), 0 if done.returncode == 0 else 1, done.stderr)
+                self.assertEqual(os.listdir(folder), ["gl.png"] if done.returncode == 0 else [])
+
     def test_prints_the_renderer_counts_and_causes(self):
         done = reference("--textures", options.build_dir, "--keys", "d")
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -245,6 +263,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for name in ("--reference", "--snapshot", "--build-dir", "--golden-dir"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--sanitized", action="store_true")
     options, rest = parser.parse_known_args()
     result = unittest.main(argv=sys.argv[:1] + rest, exit=False).result
     sys.exit(0 if result.wasSuccessful() else 1)
