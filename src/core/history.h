@@ -8,10 +8,11 @@
 
 #include "listener.h"
 #include "mygl.h"
+#include "scenario.h"
 
 struct PixelHistory {
     int x = 0, y = 0;
-    char scene = 'i';
+    char scene = StartupScene;
     int frame = 1;                  // the frame inspected
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order

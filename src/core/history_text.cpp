@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "scenario.h"
 #include "text_format.h"
 
 namespace {
@@ -90,7 +91,8 @@ std::string eventText(const PixelEvent& e)
 
 std::string historyText(const PixelHistory& h)
 {
-    std::string text = format("pixel (%d, %d) in scene '%c'", h.x, h.y, h.scene);
+    std::string text = (h.scene == StartupScene) ? format("pixel (%d, %d), no scene shown yet", h.x, h.y)
+                                                 : format("pixel (%d, %d) in scene '%c'", h.x, h.y, h.scene);
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";

@@ -22,7 +22,7 @@ int PixelSize = 20;
 int VirtWidth = 0;
 int VirtHeight = 0;
 int Grid = 1;
-char CurrScenario = 'i';
+char CurrScenario = StartupScene;
 bool PCTexMap = false;
 
 bool onGrid(int x, int y)

@@ -2,6 +2,7 @@
 #include "history_json.h"
 
 #include "json_text.h"
+#include "scenario.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string historyJson(const PixelHistory& h, const unsigned char* shown)
     const int pixel[2] = {h.x, h.y};
     const int shownBytes[3] = {shown[0], shown[1], shown[2]};
     std::string text = "{\"pixel\": " + jsonList(pixel, 2);
-    text += jsonField("scene", std::string("\"") + h.scene + "\"");
+    text += jsonField("scene", h.scene == StartupScene ? "null" : std::string("\"") + h.scene + "\"");
     text += jsonField("frame", std::to_string(h.frame)) + jsonField("frames", std::to_string(h.frames));
     text += jsonField("shown", jsonList(shownBytes, 3));
     text += jsonField("shown_colour", jsonList(h.shown, 3));

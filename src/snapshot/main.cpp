@@ -5,11 +5,14 @@
 // buffer. What the window would print goes to standard output, or, with
 // --history, what the pipeline did at one virtual pixel, or, with
 // --timeline, the frame's blocks.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -18,38 +21,43 @@
 #include "history_json.h"
 #include "history_text.h"
 #include "keys.h"
+#include "libImage.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
+#include "quoted.h"
 #include "recorder.h"
 #include "shell.h"
+#include "standard_streams.h"
 #include "stepping.h"
+#include "temporary_file.h"
 #include "timeline_json.h"
 #include "timeline_text.h"
 
 static const char* const Program = "pixelpipe-snapshot";
 
-static int fail(int status, const std::string& message)
+static int say(int status, const std::string& message)
 {
-    fflush(stdout);
     fprintf(stderr, "%s: %s\n", Program, message.c_str());
     return status;
 }
 
-// `path` as seen from the current folder, so that it still names the same
-// file after the program moves into the texture folder.
-static std::string absolutePath(const std::string& path)
+// What was printed comes first, as it happened first.
+static int fail(int status, const std::string& message)
 {
-    if (path[0] == '/') return path;
-    char here[4096];
-    if (!getcwd(here, sizeof here)) return path;
-    return std::string(here) + "/" + path;
+    fflush(stdout);
+    return say(status, message);
 }
 
-// The scenes read their textures from the current folder.
-static bool enterTextureFolder(const std::string& folder, std::string& error)
+// The scenes' texture names are opened relative to this folder; the
+// process stays where it was started, so -o means what the user typed.
+static bool openTextureFolder(const std::string& folder, std::string& error)
 {
-    if (chdir(folder.c_str()) == 0) return true;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        setTextureFolder(fd);
+        return true;
+    }
     error = "texture folder " + quoted(folder) + ": " + strerror(errno) +
             "; give --textures the folder that holds clocktower.ppm and brick.ppm";
     return false;
@@ -58,22 +66,27 @@ static bool enterTextureFolder(const std::string& folder, std::string& error)
 // The picture shown, in screen pixels and in virtual pixels.
 struct Shown {
     RgbImage picture, virtualPicture;
-
-    void copy(const Framebuffer& f)
-    {
-        picture = f.shown();
-        virtualPicture = f.shownVirtual();
-    }
 };
 
-// Keeps a copy of frame `frame` (counted from 1) of the next frame drawn.
+// Takes frame `frame` (counted from 1) of the next frame drawn; the frames
+// after it are then drawn into no picture at all. A step shows the frame
+// the cursor names by itself.
 static void keepFrame(int frame, Shown& kept)
 {
     Framebuffer& framebuffer = screenFramebuffer();
     int first = framebuffer.swaps() + 1;
-    framebuffer.onSwap = [=, &kept](const Framebuffer& f) {
-        if (f.swaps() - first + 1 == frame) kept.copy(f);
+    framebuffer.onSwap = [=, &kept, &framebuffer](const Framebuffer& f) {
+        if (!stepping() && f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
     };
+}
+
+// Only the pictures the output needs are drawn: the screen picture for the
+// file, the virtual one for --virtual and for the colour a history names.
+static void choosePictures(const Options& options)
+{
+    bool written = !options.output.empty();
+    screenFramebuffer().keepPictures(written && !options.virtualPixels,
+                                     options.history || (written && options.virtualPixels));
 }
 
 // Start-up, then every key with the frame it asks for.
@@ -81,13 +94,14 @@ static Shown draw(const Options& options)
 {
     Shown kept;
     const std::string& keys = options.keys;
+    choosePictures(options);
     if (options.frame && keys.empty()) keepFrame(options.frame, kept);
     startFramebufferScreen(options.width, options.height);
     for (size_t i = 0; i < keys.size(); i++) {
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
     }
-    if (!options.frame || stepping()) kept.copy(screenFramebuffer());
+    if (!options.frame || stepping()) screenFramebuffer().releasePictures(kept.picture, kept.virtualPicture);
     return kept;
 }
 
@@ -125,8 +139,9 @@ static bool drawStepAsked(const Options& options, Shown& shown, std::string& err
     StepView view = viewStep();
     message("%s", stepText(view).c_str());
     if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
+    choosePictures(options);
     displayCallback();
-    shown.copy(screenFramebuffer());
+    screenFramebuffer().releasePictures(shown.picture, shown.virtualPicture);
     return true;
 }
 
@@ -134,7 +149,7 @@ static void printTimeline(const Options& options)
 {
     FrameRecord record = recordFrame(options.frame);
     std::string text = options.json ? timelineJson(record, Step, viewStep()) : timelineText(record);
-    fputs(text.c_str(), stdout);
+    message("%s", text.c_str());
 }
 
 // The history of the pixel asked for in the frame drawn; false with the
@@ -143,40 +158,60 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 {
     int x = options.historyX, y = options.historyY;
     if (x > VirtWidth || y > VirtHeight) {
-        error = "--history " + std::to_string(x) + "," + std::to_string(y) +
-                " is off the grid, which has columns 0 ... " + std::to_string(VirtWidth) +
-                " and rows 0 ... " + std::to_string(VirtHeight);
+        error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
+                std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
         return false;
     }
     PixelHistory history = historyOf(x, y, options.frame);
     const unsigned char* colour = shown.at(x, shown.height - 1 - y);
-    fputs((options.json ? historyJson(history, colour) : historyText(history)).c_str(), stdout);
+    message("%s", (options.json ? historyJson(history, colour) : historyText(history)).c_str());
     return true;
+}
+
+// What was asked for, once the command line is read: 0, or the status of
+// the failure, said in `error`.
+static int snapshot(const Options& options, std::string& error)
+{
+    if (!openTextureFolder(options.textures, error)) return 1;
+    Step.frame = options.frame;
+    std::optional<QuietMessages> quiet;
+    if (options.history || options.timeline) quiet.emplace();   // they replace the messages
+    Shown shown;
+    try {
+        shown = draw(options);
+        if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
+    } catch (const std::bad_alloc&) {
+        error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
+                std::to_string(options.height) + " window; give a smaller --window";
+        return 1;
+    }
+    quiet.reset();
+    try {
+        if (options.history && !printHistory(options, shown.virtualPicture, error)) return 2;
+    } catch (const std::bad_alloc&) {
+        error = "no memory for the history of pixel " + options.historyPixel;
+        return 1;
+    }
+    if (options.timeline) printTimeline(options);
+    const RgbImage& picture = options.virtualPixels ? shown.virtualPicture : shown.picture;
+    if (!options.output.empty() && !writeImageFile(options.output, picture, error)) return 1;
+    return 0;
 }
 
 int main(int argc, char** argv)
 {
     Workbench = true;
+    openClosedStandardStreams();
+    ignoreBrokenPipes();
+    signal(SIGXFSZ, SIG_IGN);   // a file-size limit is then a write error (EFBIG)
+    removeTemporaryFileOnSignals();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(2, error);
-    if (options.help) {
-        fputs(usageText().c_str(), stdout);
-        return 0;
-    }
-    std::string output = options.output.empty() ? "" : absolutePath(options.output);
-    if (!enterTextureFolder(options.textures, error)) return fail(1, error);
-    Step.frame = options.frame;
-    std::optional<QuietMessages> quiet;
-    if (options.history || options.timeline) quiet.emplace();   // they replace the messages
-    Shown shown = draw(options);
-    if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return fail(2, error);
-    quiet.reset();
-    fflush(stdout);
-    if (options.history && !printHistory(options, shown.virtualPicture, error)) return fail(2, error);
-    if (options.timeline) printTimeline(options);
-    if (options.output.empty()) return 0;
-    if (!writeImageFile(output, options.virtualPixels ? shown.virtualPicture : shown.picture, error))
-        return fail(1, error);
+    int status = 0;
+    if (options.help) message("%s", usageText().c_str());
+    else status = snapshot(options, error);
+    if (status) return fail(status, error);
+    if (!finishStandardOutput(messageFailure(), error)) return say(1, error);   // stdout is closed now
     return 0;
 }

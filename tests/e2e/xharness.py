@@ -55,17 +55,20 @@ def _exists(window):
 class Program:
     """One running pixelpipe with its window at `corner` on the screen, its
     standard input `stdin` (a subprocess argument), its standard output
-    closed if `stdout_closed`, else on the console with standard error;
-    `args` follow the window system's own."""
+    closed if `stdout_closed`, else `stdout` (a subprocess argument) if
+    given, else on the console with standard error; `args` follow the
+    window system's own."""
 
-    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False, args=()):
+    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False, stdout=None,
+                 args=()):
         self.window = None
         self.folder = workdir
         command = [binary, "-geometry", "+%d+%d" % corner, *args]
         if stdout_closed:
             command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-'] + command
         master, slave = pty.openpty()
-        self.process = subprocess.Popen(command, cwd=workdir, stdin=stdin, stdout=slave, stderr=slave)
+        self.process = subprocess.Popen(command, cwd=workdir, stdin=stdin, stdout=slave if stdout is None else stdout,
+                                        stderr=slave)
         os.close(slave)
         self.console = Console(master)
         try:
