@@ -35,10 +35,13 @@ static void checkAccepted(const Options& o)
     fuzzCheck(o.frame >= 0 && o.frame <= AnimationFrames, "an accepted frame is 1 ... 40, or none");
     for (unsigned char key : o.keys) fuzzCheck(commandOf(key, true) && key != 'q', "accepted keys are the window's");
     if (o.output.empty())
-        fuzzCheck(o.history, "only a pixel's history goes without an output file");
+        fuzzCheck(o.history || o.timeline, "only a pixel's history or the timeline goes without an output file");
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
-    fuzzCheck(!o.json || o.history, "JSON is the form of a history");
+    fuzzCheck(!o.json || o.history || o.timeline, "JSON is the form of a history or a timeline");
+    fuzzCheck(!o.history || !o.timeline, "a history and a timeline are not printed together");
+    if (o.step)
+        fuzzCheck(o.stepBlock >= 1 && o.stepTest >= -1 && !o.history, "a step names a block from 1, and no history");
     fuzzCheck(!o.virtualPixels || !o.output.empty(), "--virtual is the form of an output file");
 }
 
