@@ -56,7 +56,11 @@ bool FrameRecorder::decided(const PixelEvent& e)
     BlockRecord& r = recorded.blocks.back();
     r.tested++;
     if (e.verdict != Verdict::Outside) r.inside++;
-    if (e.verdict == Verdict::Drawn) r.drawn++;
+    if (e.verdict == Verdict::Drawn) {
+        r.drawn++;
+        r.drawnPixels.push_back(e.x);
+        r.drawnPixels.push_back(e.y);
+    }
     if (e.verdict == Verdict::Hidden) r.hidden++;
     if (r.type == POINTS) {
         Box& box = r.box;

@@ -29,6 +29,7 @@ struct BlockRecord {
     std::vector<RecordedCorner> corners;   // every vertex; a triangle uses the first three
     Box box;                       // the pixels tested: a triangle's box, the points' pixels
     long tested = 0, inside = 0, drawn = 0, hidden = 0;
+    std::vector<int> drawnPixels;  // x, y of each pixel drawn, in order
 };
 
 struct FrameRecord {

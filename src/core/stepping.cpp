@@ -236,6 +236,18 @@ std::string stepText(const StepView& v)
     return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event);
 }
 
+// What the step keys print: where the cursor stands, or the depth view's
+// range.
+static void tellStep()
+{
+    message("%s", stepText(viewStep()).c_str());
+}
+
+static void tellDepthView()
+{
+    message("%s", Step.depthView ? depthRangeText(viewStep().depth).c_str() : "depth view off\n");
+}
+
 void wholeFrame()
 {
     Step.on = false;
@@ -255,10 +267,19 @@ void stepKey(char key)
     case '-': moveTests(record, -1); break;
     default: break;
     }
-    StepView view = viewStep();
-    if (key == 'z') {
-        message("%s", Step.depthView ? depthRangeText(view.depth).c_str() : "depth view off\n");
-        return;
-    }
-    message("%s", stepText(view).c_str());
+    if (key == 'z')
+        tellDepthView();
+    else
+        tellStep();
+}
+
+void stepTo(int block, int test)
+{
+    FrameRecord record = recordFrame(Step.frame, false);
+    Step.on = true;
+    Step.block = std::max(0, std::min(block, lastBlock(record)));
+    Step.test = test;
+    for (const BlockRecord& b : record.blocks)
+        if (b.block == Step.block && test >= b.tested) Step.test = -1;
+    tellStep();
 }

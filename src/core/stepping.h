@@ -46,6 +46,10 @@ void drawStep();
 // What the workbench keys ] [ = - 0 z do.
 void stepKey(char key);
 
+// The cursor after `test` pixel tests of block `block` (-1, or as many as it
+// has or more: all of them), told as a step key tells it.
+void stepTo(int block, int test);
+
 // Back to the whole frame, as after '0'.
 void wholeFrame();
 

@@ -2,7 +2,6 @@
 #include "history_json.h"
 
 #include "json_text.h"
-
 #include "scenario.h"
 
 namespace {

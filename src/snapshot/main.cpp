@@ -38,13 +38,14 @@ struct Shown {
 };
 
 // Takes frame `frame` (counted from 1) of the next frame drawn; the frames
-// after it are then drawn into no picture at all.
+// after it are then drawn into no picture at all. A step shows the frame
+// the cursor names by itself.
 static void keepFrame(int frame, Shown& kept)
 {
     Framebuffer& framebuffer = screenFramebuffer();
     int first = framebuffer.swaps() + 1;
     framebuffer.onSwap = [=, &kept, &framebuffer](const Framebuffer& f) {
-        if (f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
+        if (!stepping() && f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
     };
 }
 
@@ -147,12 +148,12 @@ static int snapshot(const Options& options, std::string& error)
     Shown shown;
     try {
         shown = draw(options);
+        if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
     } catch (const std::bad_alloc&) {
         error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
                 std::to_string(options.height) + " window; give a smaller --window";
         return 1;
     }
-    if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
     quiet.reset();
     try {
         if (options.history && !printHistory(options, shown.virtualPicture, error)) return 2;

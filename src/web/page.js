@@ -60,6 +60,8 @@ var Module = {
     }
     printInto = document.getElementById("help");
     Module._pageHelp();
+    printInto = document.getElementById("step-help");
+    Module._pageStepHelp();
     printInto = consolePane;
     running = true;
     statusText.textContent = "";

@@ -56,8 +56,8 @@ class Program:
     """One running pixelpipe with its window at `corner` on the screen, its
     standard input `stdin` (a subprocess argument), its standard output
     closed if `stdout_closed`, else `stdout` (a subprocess argument) if
-    given, else on the console with standard error; `args` follow the window
-    system's own."""
+    given, else on the console with standard error; `args` follow the
+    window system's own."""
 
     def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False, stdout=None,
                  args=()):

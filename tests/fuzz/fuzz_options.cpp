@@ -46,7 +46,10 @@ static void checkAccepted(const Options& o)
         fuzzCheck(o.history || o.timeline, "only a pixel's history or the timeline goes without an output file");
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
-    fuzzCheck(!o.json || o.history || o.timeline, "JSON is the form of a history or the timeline");
+    fuzzCheck(!o.json || o.history || o.timeline, "JSON is the form of a history or a timeline");
+    fuzzCheck(!o.history || !o.timeline, "a history and a timeline are not printed together");
+    if (o.step)
+        fuzzCheck(o.stepBlock >= 1 && o.stepTest >= -1 && !o.history, "a step names a block from 1, and no history");
     fuzzCheck(!o.virtualPixels || !o.output.empty(), "--virtual is the form of an output file");
 }
 

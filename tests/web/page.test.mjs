@@ -93,7 +93,7 @@ describe("animations", () => {
   });
 
   test("keys typed during an animation wait until its last frame, then are handled in order", async () => {
-    const burst = "a<z1Hg";
+    const burst = "a<x1Hg";
     let during, final;
     await opened({}, async (screen) => {
       await screen.press("h", { settle: false });
