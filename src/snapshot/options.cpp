@@ -13,6 +13,7 @@
 #include "quoted.h"
 #include "scenario.h"
 #include "shell.h"
+#include "window_size.h"
 
 const char* const UsageText =
     "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
@@ -73,14 +74,6 @@ bool parseCount(const char* text, long limit, int& value)
     if (!parseWhole(text, n) || n < 1 || n > limit) return false;
     value = n;
     return true;
-}
-
-bool parseWindow(const std::string& text, Options& options)
-{
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    return parseCount(text.substr(0, x).c_str(), MaxWindowSide, options.width) &&
-           parseCount(text.substr(x + 1).c_str(), MaxWindowSide, options.height);
 }
 
 bool parseHistory(const std::string& text, Options& options)
@@ -150,7 +143,7 @@ static bool takeOption(int option, const std::string& value, Options& options, s
 {
     switch (option) {
     case WindowOption:
-        if (parseWindow(value, options)) return true;
+        if (parseWindowSize(value, MaxWindowSide, options.width, options.height)) return true;
         error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
         return false;
     case FrameOption:
