@@ -207,12 +207,27 @@ describe("input that means nothing", () => {
     });
   });
 
-  test("a window size that is not WIDTHxHEIGHT is named and the program ends", async () => {
-    for (const size of ["abc", "600x0", "600x400x2", "99999x400", "-5x400"]) {
-      await opened({ query: { size }, waitForStart: false }, async (screen) => {
+  test("a page parameter that means nothing is named in one line and the program ends", async () => {
+    // The parameter as the address gives it, and as the line shows it.
+    const rows = [
+      ["size", "abc"], ["size", "600x0"], ["size", "600x400x2"], ["size", "99999x400"], ["size", "-5x400"],
+      ["size", "4294967896x400"], ["size", "+600x400"], ["size", " 600x400"], ["size", "600x400\0", "600x400\\x00"],
+      ["textures", "maybe"], ["textures", "No"],
+    ];
+    for (const [name, value, shown = value] of rows) {
+      await opened({ query: { [name]: value }, waitForStart: false }, async (screen) => {
         await screen.page.waitForFunction(() => document.getElementById("status").textContent.includes("ended"));
-        assert.deepEqual(await screen.lines(), [`window size '${size}' is not WIDTHxHEIGHT with sides 1 ... 1280`]);
+        const line = name === "size" ? `window size '${shown}' is not WIDTHxHEIGHT with sides 1 ... 1280`
+          : `textures '${shown}' is not yes or no`;
+        assert.deepEqual(await screen.lines(), [line]);
       });
     }
+  });
+
+  test("textures=yes starts with the packed textures", async () => {
+    await opened({ query: { textures: "yes" } }, async (screen) => {
+      await screen.press("g");
+      assert.deepEqual(await screen.lines(), ["scenario 'g'", sizeLine("clocktower.ppm")]);
+    });
   });
 });
