@@ -98,7 +98,9 @@ PixelHistory historyOf(int x, int y, int frame)
     screenLess = true;
     displayCallback();
     screenLess = false;
-    return finishProbe();
+    PixelHistory history = finishProbe();
+    history.pointSize = (float)PixelSize;
+    return history;
 }
 
 void clickCallback(int windowX, int windowY)
