@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, inOrder, root, webDir, startPageServer } from "./harness.mjs";
+import { goldenTable, inOrder, pixelAt, root, webDir, startPageServer } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
@@ -160,6 +160,24 @@ describe("pixel history", () => {
       assert.deepEqual(printed, expected);
     });
   });
+});
+
+describe("the bytes a history shows", () => {
+  // Canvas pixels (x, y from the top) at the centre of a virtual pixel where
+  // rounding c * 255 is not what the screen holds, at pixel sizes 20 and 1.
+  for (const [keys, x, y] of [["d", 304, 253], ["/c", 445, 110]]) {
+    test(`are the canvas's after ${keys}`, async () => {
+      await opened({}, async (screen) => {
+        await screen.press(keys);
+        const before = (await screen.lines()).length;
+        await screen.click(x, y);
+        await screen.settle();
+        const shown = (await screen.lines()).slice(before).find((line) => line.startsWith("shown: "));
+        const bytes = shown.match(/= \((\d+), (\d+), (\d+)\)$/).slice(1).map(Number);
+        assert.deepEqual(bytes, pixelAt(await screen.canvas(), x, y), shown);
+      });
+    });
+  }
 });
 
 describe("input that means nothing", () => {
