@@ -180,6 +180,27 @@ describe("the bytes a history shows", () => {
   }
 });
 
+describe("a click on a seam", () => {
+  // Pixel size 4 at 600 x 400, grid off: canvas column 450 holds the edges
+  // of virtual columns 112 and 113, row 101 from the top those of virtual
+  // rows 75 and 74 (see the window's test of the same seams).
+  test("names the virtual pixel whose colour the canvas shows there", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("." + "<".repeat(16) + "d");
+      const canvas = await screen.canvas();
+      for (const [x, y] of [[450, 159], [450, 101], [151, 317], [60, 300]]) {
+        const before = (await screen.lines()).length;
+        await screen.click(x, y);
+        await screen.settle();
+        const printed = (await screen.lines()).slice(before);
+        const shown = printed.find((line) => line.startsWith("shown: "));
+        const bytes = shown.match(/= \((\d+), (\d+), (\d+)\)$/).slice(1).map(Number);
+        assert.deepEqual(bytes, pixelAt(canvas, x, y), `${printed[0]} at canvas (${x}, ${y})`);
+      }
+    });
+  });
+});
+
 describe("input that means nothing", () => {
   test("keys without a command print nothing and leave the picture", async () => {
     await opened({}, async (screen) => {
