@@ -29,11 +29,17 @@
 
 static const char* const Program = "pixelpipe-snapshot";
 
+static int say(int status, const std::string& message)
+{
+    fprintf(stderr, "%s: %s\n", Program, message.c_str());
+    return status;
+}
+
+// What was printed comes first, as it happened first.
 static int fail(int status, const std::string& message)
 {
     fflush(stdout);
-    fprintf(stderr, "%s: %s\n", Program, message.c_str());
-    return status;
+    return say(status, message);
 }
 
 // The scenes' texture names are opened relative to this folder; the
@@ -147,6 +153,6 @@ int main(int argc, char** argv)
     if (options.help) message("%s", UsageText);
     else status = snapshot(options, error);
     if (status) return fail(status, error);
-    if (!finishStandardOutput(messageFailure(), error)) return fail(1, error);
+    if (!finishStandardOutput(messageFailure(), error)) return say(1, error);   // stdout is closed now
     return 0;
 }

@@ -38,7 +38,8 @@ const char* const UsageText =
     "\n"
     "Keys: a-h scenes, '.' grid, '/' pixel size 1, '<' '>' pixel size,\n"
     "t perspective-correct texturing, H list the keys.\n"
-    "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
+    "Exit status: 0 done, 1 failure (a file, memory or standard output),\n"
+    "2 usage error.\n";
 
 namespace {
 

@@ -38,6 +38,7 @@ static void checkAccepted(const Options& o)
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
     fuzzCheck(!o.json || o.history, "JSON is the form of a history");
+    fuzzCheck(!o.virtualPixels || !o.output.empty(), "--virtual is the form of an output file");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
