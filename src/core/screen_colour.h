@@ -15,6 +15,9 @@ using ColourRule = unsigned char (*)(float c);
 // 16-bit path: c * 65535, truncated, then its high byte (0.0067 shows as 1,
 // 0.9933 as 254, 0.75 as 191). Either rule alone is off by one in many
 // shaded pixels.
+// In a few shaded pixels, mostly with the grid off, the window takes yet
+// another way (0.02667 shows as 6 at pixel size 4, c * 255 cut rather than
+// rounded); these rules do not follow it, and such a byte differs by one.
 ColourRule colourRuleFor(float pointSize);
 
 // colourRuleFor(pointSize)(c).

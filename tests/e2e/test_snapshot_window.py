@@ -5,7 +5,7 @@ placement shows, across several window sizes, and with points of a few
 pixels. A misplaced square shows as another virtual pixel's colour (a
 whole colour apart at the edges of scene f's flat shapes); the colour bytes
 themselves may differ by one, as the window's rasteriser converts some
-shaded colours to bytes by another rule than most (see the framebuffer)."""
+shaded colours to bytes by another rule than most (see screen_colour.h)."""
 
 import tempfile
 import unittest
