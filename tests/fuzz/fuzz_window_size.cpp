@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzCheck(width == -7 && height == -9, "a refused size leaves the size as it was");
         return 0;
     }
-    fuzzCheck(width >= 1 && width <= maxSide && height >= 1 && height <= maxSide, "an accepted size is within the limit");
+    fuzzCheck(width >= 1 && width <= maxSide && height >= 1 && height <= maxSide,
+              "an accepted size is within the limit");
     fuzzCheck(text.find_first_not_of("0123456789x") == std::string::npos && text.find('x') == text.rfind('x'),
               "an accepted size is digits and one 'x'");
     char canonical[32];
