@@ -113,8 +113,9 @@ static bool shownHistoryAt(int windowX, int windowY, PixelHistory& shown)
 {
     if (windowX < 0 || windowX >= RealWidth || windowY < 0 || windowY >= RealHeight) return false;
     int row = RealHeight - 1 - windowY;
-    std::vector<int> xs = coveringOnAxis(windowX, nearestVirtual(windowX, RealWidth, VirtWidth), VirtWidth, pointColumns);
-    std::vector<int> ys = coveringOnAxis(row, nearestVirtual(row, RealHeight, VirtHeight), VirtHeight, pointRows);
+    int nearestX = nearestVirtual(windowX, RealWidth, VirtWidth), nearestY = nearestVirtual(row, RealHeight, VirtHeight);
+    std::vector<int> xs = coveringOnAxis(windowX, nearestX, VirtWidth, pointColumns);
+    std::vector<int> ys = coveringOnAxis(row, nearestY, VirtHeight, pointRows);
     if (!onGrid(xs[0], ys[0])) return false;
     if (xs.size() == 1 && ys.size() == 1) {
         shown = historyOf(xs[0], ys[0], 0);
