@@ -5,10 +5,12 @@
 #include <string>
 
 #include "history.h"
+#include "screen_colour.h"
 
 std::string historyText(const PixelHistory& history);
 
-// One pixel test, as the history prints it.
-std::string eventText(const PixelEvent& event);
+// One pixel test, as the history prints it, its colours turned into bytes by
+// `byte`.
+std::string eventText(const PixelEvent& event, ColourRule byte);
 
 #endif

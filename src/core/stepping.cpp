@@ -13,6 +13,7 @@
 #include "recorder.h"
 #include "scenario.h"
 #include "screen.h"
+#include "screen_colour.h"
 #include "shell.h"
 #include "text_format.h"
 
@@ -233,7 +234,7 @@ std::string stepText(const StepView& v)
     std::string text =
         format("step: block %d of %d, %s, test %d of %ld", Step.block, v.blocks, typeName(v.type), Step.test, v.tests);
     if (!v.atTest) return text + ", none yet\n";
-    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event);
+    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event, colourRuleFor((float)PixelSize));
 }
 
 // What the step keys print: where the cursor stands, or the depth view's
