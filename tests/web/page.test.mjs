@@ -167,7 +167,7 @@ describe("input that means nothing", () => {
     await opened({}, async (screen) => {
       await screen.press("c");
       const before = await screen.canvas();
-      await screen.press("zZ19 ,;[\n\t\x1bQ");
+      await screen.press("xZ19 ,;{\n\t\x1bQ");
       await screen.page.keyboard.press("ArrowLeft");
       await screen.page.keyboard.press("F2");
       await screen.settle();
