@@ -1,27 +1,21 @@
 // Numbers are rounded to four significant digits: enough to compare depths
-// and weights, short enough to read. Colours show as floats and as the 0-255
-// values they round to.
+// and weights, short enough to read. Colours show as floats and as the bytes
+// the screen holds for them at the history's point size.
 #include "history_text.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "scenario.h"
+#include "screen_colour.h"
 #include "text_format.h"
 
 namespace {
 
-int byteOf(float c)
+// A colour as floats and as the bytes the screen holds for it.
+std::string colourText(const float* c, ColourRule byte)
 {
-    if (!(c > 0)) return 0;
-    if (c >= 1) return 255;
-    return (int)std::lround(c * 255.0f);
-}
-
-std::string colourText(const float* c)
-{
-    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", c[0], c[1], c[2], byteOf(c[0]), byteOf(c[1]),
-                  byteOf(c[2]));
+    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", c[0], c[1], c[2], byte(c[0]), byte(c[1]), byte(c[2]));
 }
 
 std::string depthText(float depth, int digits = 4)
@@ -63,7 +57,7 @@ std::string depthTestText(const PixelEvent& e)
                   equal);
 }
 
-std::string triangleText(const PixelEvent& e)
+std::string triangleText(const PixelEvent& e, ColourRule byte)
 {
     std::string text = format("block %d, triangle: %s\n", e.block, verdictName(e.verdict));
     text += "  corners (x, y, depth, w):";
@@ -72,21 +66,22 @@ std::string triangleText(const PixelEvent& e)
     if (e.verdict == Verdict::Outside) return text + "outside" + exclusionText(e) + "\n";
     text += "inside\n" + depthTestText(e);
     if (e.textured) text += textureText(e);
-    return text + "  colour " + colourText(e.colour) + "\n";
+    return text + "  colour " + colourText(e.colour, byte) + "\n";
 }
 
-std::string pointText(const PixelEvent& e)
+std::string pointText(const PixelEvent& e, ColourRule byte)
 {
     return format("block %d, point at (%.4g, %.4g): drawn, no depth test\n", e.block, e.position[0],
                   e.position[1]) +
-           "  colour " + colourText(e.colour) + "\n";
+           "  colour " + colourText(e.colour, byte) + "\n";
 }
 
 }  // namespace
 
-std::string eventText(const PixelEvent& e)
+std::string eventText(const PixelEvent& e, float pointSize)
 {
-    return e.type == POINTS ? pointText(e) : triangleText(e);
+    ColourRule byte = colourRuleFor(pointSize);
+    return e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
 }
 
 std::string historyText(const PixelHistory& h)
@@ -96,8 +91,9 @@ std::string historyText(const PixelHistory& h)
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
-    for (const PixelEvent& e : h.events) text += eventText(e);
-    text += "shown: " + colourText(h.shown) + "\n";
+    ColourRule byte = colourRuleFor(h.pointSize);
+    for (const PixelEvent& e : h.events) text += eventText(e, h.pointSize);
+    text += "shown: " + colourText(h.shown, byte) + "\n";
     if (!h.inDepthBuffer)
         text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);
     else if (!h.depthWritten())

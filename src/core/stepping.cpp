@@ -233,7 +233,7 @@ std::string stepText(const StepView& v)
     std::string text =
         format("step: block %d of %d, %s, test %d of %ld", Step.block, v.blocks, typeName(v.type), Step.test, v.tests);
     if (!v.atTest) return text + ", none yet\n";
-    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event);
+    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event, (float)PixelSize);
 }
 
 // What the step keys print: where the cursor stands, or the depth view's
