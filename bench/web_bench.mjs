@@ -15,42 +15,36 @@ function percentile(values, p) {
 
 const ms = (value) => value.toFixed(1) + " ms";
 
-// Key handled and picture on the canvas (the key's whole work, done inside
-// the keydown handler), and the next browser frame after it.
-async function stillScene(screen) {
-  await screen.press("/");
-  return screen.page.evaluate(async (repeats) => {
+// Keys typed one at a time, `keys` in turn: each handled (its whole work,
+// done inside the keydown handler, the picture on the canvas), and the next
+// browser frame after it.
+function timedKeys(screen, keys) {
+  return screen.page.evaluate(async ({ keys, repeats }) => {
     const handled = [], painted = [];
     const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
     for (let i = 0; i < repeats; i++) {
       await nextFrame();
       const start = performance.now();
-      window.dispatchEvent(new KeyboardEvent("keydown", { key: "cde"[i % 3] }));
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: keys[i % keys.length] }));
       handled.push(performance.now() - start);
       await nextFrame();
       painted.push(performance.now() - start);
     }
     return { handled, painted };
-  }, Repeats);
+  }, { keys, repeats: Repeats });
 }
 
-// A step key handled (the step drawn, the timeline strip redrawn) and the
-// next browser frame after it: '=' and '-' in turn inside the first block.
+// A still scene at pixel size 1: c, d and e in turn.
+async function stillScene(screen) {
+  await screen.press("/");
+  return timedKeys(screen, "cde");
+}
+
+// Step keys (the step drawn, the timeline strip redrawn): '=' and '-' in
+// turn inside the first block.
 async function steps(screen, keysBefore) {
   await screen.press(keysBefore + "]=");
-  return screen.page.evaluate(async (repeats) => {
-    const handled = [], painted = [];
-    const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-    for (let i = 0; i < repeats; i++) {
-      await nextFrame();
-      const start = performance.now();
-      window.dispatchEvent(new KeyboardEvent("keydown", { key: "=-"[i % 2] }));
-      handled.push(performance.now() - start);
-      await nextFrame();
-      painted.push(performance.now() - start);
-    }
-    return { handled, painted };
-  }, Repeats);
+  return timedKeys(screen, "=-");
 }
 
 // The display callback that draws all frames, then the frames' playback.

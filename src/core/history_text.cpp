@@ -78,8 +78,9 @@ std::string pointText(const PixelEvent& e, ColourRule byte)
 
 }  // namespace
 
-std::string eventText(const PixelEvent& e, ColourRule byte)
+std::string eventText(const PixelEvent& e, float pointSize)
 {
+    ColourRule byte = colourRuleFor(pointSize);
     return e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
 }
 
@@ -91,7 +92,7 @@ std::string historyText(const PixelHistory& h)
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
     ColourRule byte = colourRuleFor(h.pointSize);
-    for (const PixelEvent& e : h.events) text += eventText(e, byte);
+    for (const PixelEvent& e : h.events) text += eventText(e, h.pointSize);
     text += "shown: " + colourText(h.shown, byte) + "\n";
     if (!h.inDepthBuffer)
         text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "history.h"
-#include "screen_colour.h"
 
 std::string historyText(const PixelHistory& history);
 
-// One pixel test, as the history prints it, its colours turned into bytes by
-// `byte`.
-std::string eventText(const PixelEvent& event, ColourRule byte);
+// One pixel test, as the history prints it, its colours as the bytes the
+// screen holds at `pointSize`.
+std::string eventText(const PixelEvent& event, float pointSize);
 
 #endif

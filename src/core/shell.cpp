@@ -16,9 +16,9 @@
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
+#include "stepping.h"
 #include "screen_colour.h"
 #include "screen_geometry.h"
-#include "stepping.h"
 
 int RealWidth = 600;
 int RealHeight = 400;

@@ -13,7 +13,6 @@
 #include "recorder.h"
 #include "scenario.h"
 #include "screen.h"
-#include "screen_colour.h"
 #include "shell.h"
 #include "text_format.h"
 
@@ -226,7 +225,7 @@ void drawStep()
 
 std::string stepText(const StepView& v)
 {
-    if (!Step.on) return format("step: the whole frame, %d blocks\n", v.blocks);
+    if (!Step.on) return format("step: the whole frame, %d block%s\n", v.blocks, v.blocks == 1 ? "" : "s");
     if (Step.block < 1 || Step.block > v.blocks) return format("step: before block 1 of %d\n", v.blocks);
     if (Step.test < 0)
         return format("step: after block %d of %d, %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", Step.block,
@@ -234,7 +233,7 @@ std::string stepText(const StepView& v)
     std::string text =
         format("step: block %d of %d, %s, test %d of %ld", Step.block, v.blocks, typeName(v.type), Step.test, v.tests);
     if (!v.atTest) return text + ", none yet\n";
-    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event, colourRuleFor((float)PixelSize));
+    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event, (float)PixelSize);
 }
 
 // What the step keys print: where the cursor stands, or the depth view's
@@ -258,20 +257,21 @@ void wholeFrame()
 
 void stepKey(char key)
 {
-    if (key == '0') wholeFrame();
-    if (key == 'z') Step.depthView = !Step.depthView;
-    FrameRecord record = recordFrame(Step.frame, false);
-    switch (key) {
-    case ']': nextBlock(record); break;
-    case '[': previousBlock(record); break;
-    case '=': moveTests(record, 1); break;
-    case '-': moveTests(record, -1); break;
-    default: break;
-    }
-    if (key == 'z')
+    if (key == 'z') {
+        Step.depthView = !Step.depthView;
         tellDepthView();
-    else
-        tellStep();
+        return;
+    }
+    if (key == '0') {
+        wholeFrame();
+    } else {
+        FrameRecord record = recordFrame(Step.frame, false);
+        if (key == ']') nextBlock(record);
+        if (key == '[') previousBlock(record);
+        if (key == '=') moveTests(record, 1);
+        if (key == '-') moveTests(record, -1);
+    }
+    tellStep();
 }
 
 void stepTo(int block, int test)

@@ -6,6 +6,7 @@
 
 #include "keys.h"
 #include "messages.h"
+#include "quoted.h"
 
 static const char* const Usage = "the options are --explore (the built-in scenes with the step keys)";
 
@@ -16,7 +17,7 @@ void takeWindowOptions(int argc, char** argv)
             Workbench = true;
             continue;
         }
-        fprintf(stderr, "pixelpipe: unknown option '%s'; %s\n", argv[i], Usage);
+        fprintf(stderr, "pixelpipe: unknown option %s; %s\n", quoted(argv[i]).c_str(), Usage);
         exit(2);
     }
     if (Workbench) printWorkbenchHelp();

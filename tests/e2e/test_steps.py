@@ -63,6 +63,7 @@ class Explore(unittest.TestCase):
 
     def test_steps_inside_blocks_are_the_snapshots(self):
         with started(textures=True, args=EXPLORE) as program:
+            self.assertEqual(program.console.lines()[:2], ["Step keys:", "]    step to the end of the next block"])
             program.keys("d")
             program.settle()
             for keys, so_far in (("]", "d]"), ("==", "d]=="), ("z", "d]==z"), ("[", "d]==z["),
@@ -81,6 +82,12 @@ class Explore(unittest.TestCase):
 
 
 class WithoutArguments(unittest.TestCase):
+    def test_an_unknown_option_is_one_line_and_status_two(self):
+        done = subprocess.run([xharness.options.binary, "--bogus"], capture_output=True, text=True, timeout=30)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr.splitlines(),
+                         ["pixelpipe: unknown option '--bogus'; the options are --explore (the built-in scenes with the step keys)"])
+
     def test_the_step_keys_do_nothing(self):
         with started(textures=True) as program:
             program.keys("d")

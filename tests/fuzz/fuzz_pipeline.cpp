@@ -234,6 +234,7 @@ bool sameBits(const float* a, const float* b, int count = 3)
 }
 
 float depthBefore = 0;   // at the inspected pixel, before the block drew
+const long MaxRecordedCells = 4000;   // walked pixel by pixel: about 80 x 50
 
 void checkHistory(const PixelHistory& history)
 {
@@ -316,19 +317,22 @@ void end(Input& in)
     bool triangle = Vlist.mode == TRIANGLES && Vlist.n > 2;
     if (!in.spend(triangle ? gridCells() : Vlist.n)) return;
     checkedScreen::expectTexels = triangle && CurrTex;
+    // The recorder's check copies the grid's depths twice: on grids of the
+    // usual sizes only, so that the fuzzer keeps its pace.
+    bool recording = inspecting && gridCells() <= MaxRecordedCells;
     std::vector<float> depthsBefore;
     if (inspecting) {
         checkedScreen::watch(inspectedX, inspectedY);
         if (float* cell = depthCell()) depthBefore = *cell;
-        depthsBefore = gridDepths();
     }
+    if (recording) depthsBefore = gridDepths();
     long setsBefore = checkedScreen::sets;
     long before = printedBytes();
     myEnd();
     checkedScreen::expectTexels = false;
     if (triangle) fuzzCheck(printedBytes() == before, "a triangle block reports no pixel off-screen");
     if (inspecting) probeAgain();
-    if (inspecting && in.spend(2 * gridCells())) recordAgain(depthsBefore, checkedScreen::sets - setsBefore);
+    if (recording) recordAgain(depthsBefore, checkedScreen::sets - setsBefore);
 }
 
 void bindTexture(Input& in)

@@ -7,9 +7,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, root, startPageServer } from "./harness.mjs";
+import { goldenTable, root, snapshotProgram, startPageServer } from "./harness.mjs";
 
-const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
 const textureDir = path.join(root, "build");
 const table = goldenTable();
 let pages;
@@ -42,15 +41,7 @@ function assertSame(canvas, drawn, what) {
   assert.ok(canvas.rgba.equals(drawn.rgba), `${what}: the page and the snapshot differ`);
 }
 
-async function opened(options, body) {
-  const screen = await pages.open(options);
-  try {
-    await body(screen);
-    assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
-  } finally {
-    await screen.close();
-  }
-}
+const opened = (options, body) => pages.opened(options, body);
 
 describe("steps on the page", () => {
   test("the last step of every row of the golden table is its whole picture", async () => {
