@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "libImage.h"
+#include "replay_input.h"
 
 namespace {
 
@@ -107,8 +108,6 @@ void main()
 }
 )";
 
-const int FloatsPerCorner = 9;   // clip x, y, z, w; r, g, b; s, t
-
 unsigned compile(GLenum type, const char* source, std::string& error)
 {
     unsigned shader = glCreateShader(type);
@@ -147,29 +146,6 @@ unsigned renderbuffer(GLenum format, int columns, int rows)
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorage(GL_RENDERBUFFER, format, columns, rows);
     return name;
-}
-
-bool isTriangle(const BlockRecord& block)
-{
-    return block.type == TRIANGLES && block.corners.size() > 2;
-}
-
-// The corners a block hands GL: three for a triangle, every vertex for
-// points, none for a triangle block of fewer than three.
-int cornerCount(const BlockRecord& block)
-{
-    if (isTriangle(block)) return 3;
-    return block.type == POINTS ? (int)block.corners.size() : 0;
-}
-
-void appendCorners(const BlockRecord& block, std::vector<float>& out)
-{
-    for (int i = 0; i < cornerCount(block); i++) {
-        const RecordedCorner& c = block.corners[(size_t)i];
-        const float corner[FloatsPerCorner] = {c.clip[0],   c.clip[1],   c.clip[2],     c.clip[3],    c.colour[0],
-                                               c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]};
-        out.insert(out.end(), corner, corner + FloatsPerCorner);
-    }
 }
 
 }  // namespace
@@ -247,34 +223,28 @@ unsigned GlReplay::textureOf(const IMAGE* image)
     return name;
 }
 
-void GlReplay::drawBlock(const BlockRecord& block, int first, Conventions conventions)
+void GlReplay::drawBlock(const ReplayBlock& block, Conventions conventions)
 {
-    // Points are never textured.
-    const IMAGE* tex = isTriangle(block) && !block.texture.empty() ? find_image(block.texture.c_str()) : nullptr;
-    int texturing = !tex ? 0 : tex->data ? 1 : 2;
     glUniform1i(glGetUniformLocation(program, "screenSpaceColour"), conventions.interpolation);
     glUniform1i(glGetUniformLocation(program, "screenSpaceTexCoord"), conventions.interpolation && !block.perspective);
-    glUniform1i(glGetUniformLocation(program, "texturing"), texturing);
+    glUniform1i(glGetUniformLocation(program, "texturing"), (int)block.texturing);
     glUniform1ui(glGetUniformLocation(program, "blockNumber"), (unsigned)block.block);
-    if (texturing == 1) {
-        glBindTexture(GL_TEXTURE_2D, textureOf(tex));
+    if (block.texturing == Texturing::Texels) {
+        glBindTexture(GL_TEXTURE_2D, textureOf(block.image));
         glUniform1i(glGetUniformLocation(program, "clampTexture"), block.clamp);
     }
-    if (texturing == 2) {
-        float missing[3];
-        getTexel(tex, 0, 0, missing[0], missing[1], missing[2]);
-        glUniform3fv(glGetUniformLocation(program, "missingTexel"), 1, missing);
-    }
+    if (block.texturing == Texturing::MissingTexels)
+        glUniform3fv(glGetUniformLocation(program, "missingTexel"), 1, block.missingTexel);
     // Points are neither depth-tested nor written to the depth buffer.
-    if (isTriangle(block)) glEnable(GL_DEPTH_TEST);
+    if (block.triangle) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glDrawArrays(isTriangle(block) ? GL_TRIANGLES : GL_POINTS, first, cornerCount(block));
+    glDrawArrays(block.triangle ? GL_TRIANGLES : GL_POINTS, block.first, block.count);
 }
 
 bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPicture& out, std::string& error)
 {
-    std::vector<float> corners;
-    for (const BlockRecord& b : frame.record.blocks) appendCorners(b, corners);
+    ReplayInput input = replayInput(frame);
+    const std::vector<float>& corners = input.corners;
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(corners.size() * sizeof(float)), corners.data(), GL_STREAM_DRAW);
 
     float shift = conventions.samplePoint ? 0.5f : 0.0f;
@@ -291,11 +261,7 @@ bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPictu
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
 
-    int first = 0;
-    for (const BlockRecord& b : frame.record.blocks) {
-        drawBlock(b, first, conventions);
-        first += cornerCount(b);
-    }
+    for (const ReplayBlock& b : input.blocks) drawBlock(b, conventions);
     readBack(out);
     if (glGetError() != GL_NO_ERROR) {
         error = "GL could not draw the frame (out of memory, or a texture larger than it takes)";
