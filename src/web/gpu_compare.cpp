@@ -133,12 +133,15 @@ EMSCRIPTEN_KEEPALIVE const char* pageCompareRun(const char* renderer, int subpix
 }
 
 // RGBA bytes, top row first, of picture `which`: 0 pixelpipe's, 1 GL's,
-// 2 the difference.
+// 2 the difference, 3 GL's at pixelpipe's sampling point, 4 GL's with
+// pixelpipe's sampling point and interpolation.
 EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
 {
     const RgbImage shown = which == 0   ? compared.frame.picture
                            : which == 1 ? compared.gl.natural.picture
-                                        : differencePicture(compared.frame, compared.gl.natural);
+                           : which == 2 ? differencePicture(compared.frame, compared.gl.natural)
+                           : which == 3 ? compared.gl.samplePoint.picture
+                                        : compared.gl.interpolation.picture;
     size_t count = (size_t)shown.width * shown.height;
     compared.rgba.resize(count * 4);
     for (size_t i = 0; i < count; i++) {

@@ -49,6 +49,10 @@ EM_JS(void, timelineChanged, (), {
     if (window.pixelpipeTimeline) pixelpipeTimeline.changed();
 });
 
+EM_JS(void, comparisonChanged, (), {
+    if (window.pixelpipeCompare) pixelpipeCompare.changed();
+});
+
 void showNextFrame()
 {
     const RgbImage& frame = unshownFrames.front();
@@ -81,6 +85,7 @@ void handleWaitingEvents()
     drawAskedFrame();
     if (!unshownFrames.empty()) showNextFrame();
     timelineChanged();
+    comparisonChanged();
 }
 
 void arrive(PageEvent event)
