@@ -23,9 +23,6 @@ int Grid = 1;
 char CurrScenario = 'i';
 bool PCTexMap = false;
 
-static const int MinPixelSize = 1;
-static const int MaxPixelSize = 40;
-
 // Set while a frame is redrawn only to record a pixel's history: the window
 // keeps the picture it shows.
 static bool screenLess = false;
@@ -63,12 +60,6 @@ void FrameSwap()
 {
     if (screenLess) probeSwap();
     else ScreenSwap();
-}
-
-bool isCommandKey(unsigned char key)
-{
-    static const char Commands[] = "./<>Hqt";
-    return (key >= 'a' && key <= 'h') || (key != '\0' && strchr(Commands, key) != nullptr);
 }
 
 // The view shows -0.5 ... VirtWidth across RealWidth pixels: virtual pixel
@@ -157,47 +148,10 @@ void displayCallback()
     FrameSwap();
 }
 
-static void setPixelSize(int size)
+void setPixelSize(int size)
 {
     PixelSize = size;
     ScreenPointSize((float)PixelSize);
     message("pixel size now %d\n", PixelSize);
     myReshape(RealWidth, RealHeight);
-}
-
-void printHelp()
-{
-    message("Keybindings:\n");
-    message("a-h  displays the given scenario\n");
-    message("H    help: lists keybindings\n");
-    message("q    quit\n");
-    message(".    toggles pixel grid on and off\n");
-    message("/    sets virtual pixel size to one, i.e., makes them real pixels\n");
-    message("<    decrease the virtual pixel size\n");
-    message(">    increase the virtual pixel size\n");
-}
-
-void keyCallback(unsigned char key, int /*x*/, int /*y*/)
-{
-    if (key >= 'a' && key <= 'h') {
-        CurrScenario = (char)key;
-        message("scenario '%c'\n", key);
-    } else if (key == '.') {
-        Grid = !Grid;
-    } else if (key == '/') {
-        Grid = 0;
-        setPixelSize(1);
-    } else if (key == '<') {
-        if (PixelSize > MinPixelSize) setPixelSize(PixelSize - 1);
-    } else if (key == '>') {
-        if (PixelSize < MaxPixelSize) setPixelSize(PixelSize + 1);
-    } else if (key == 'H') {
-        printHelp();
-    } else if (key == 'q') {
-        exit(0);
-    } else if (key == 't') {
-        PCTexMap = !PCTexMap;
-        message("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
-    }
-    ScreenRedisplay();
 }

@@ -26,8 +26,11 @@ void FrameClear();
 void FrameGrid();
 void FrameSwap();
 
-// Whether `key` does something in the window ('q' included).
+// Whether `key` does something here ('q' included): see keys.h.
 bool isCommandKey(unsigned char key);
+
+// A new virtual pixel size: the point size, the message, the reshape.
+void setPixelSize(int size);
 
 // The virtual pixel a window pixel shows (x from the left, y down from the
 // top, as window systems count); false if it lies off the grid.

@@ -15,6 +15,7 @@
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
@@ -103,11 +104,12 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 
 int main(int argc, char** argv)
 {
+    Workbench = true;
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(2, error);
     if (options.help) {
-        fputs(UsageText, stdout);
+        fputs(usageText().c_str(), stdout);
         return 0;
     }
     std::string output = options.output.empty() ? "" : absolutePath(options.output);

@@ -24,7 +24,8 @@ const int MaxWindowSide = 16384;
 // with the one-line problem and fix in `error`.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-extern const char* const UsageText;
+// The text --help prints; its key list comes from the key table.
+std::string usageText();
 
 // `text` in quotes, fit for a one-line message: bytes that are not
 // printable are shown as \xNN, so an argument cannot break the line.
