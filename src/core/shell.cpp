@@ -13,6 +13,7 @@
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
+#include "user_scene.h"
 
 int RealWidth = 600;
 int RealHeight = 400;
@@ -83,9 +84,9 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
 // state, so it makes the same decisions as when it was shown.
 PixelHistory historyOf(int x, int y, int frame)
 {
-    int frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
+    int frames = sceneFrames(CurrScenario);
     QuietMessages quiet;
-    startProbe(x, y, CurrScenario, frame ? frame : frames, frames);
+    startProbe(x, y, sceneName(CurrScenario), frame ? frame : frames, frames);
     screenLess = true;
     displayCallback();
     screenLess = false;
@@ -123,6 +124,18 @@ void myReshape(int w, int h)
     ScreenRedisplay();
 }
 
+int sceneFrames(char letter)
+{
+    if (letter == 's') return userScene() ? userScene()->frames() : 1;
+    return isAnimation(letter) ? AnimationFrames : 1;
+}
+
+std::string sceneName(char letter)
+{
+    if (letter == 's' && userScene()) return userScene()->name();
+    return std::string(1, letter);
+}
+
 static void drawScenario(char letter)
 {
     switch (letter) {
@@ -135,6 +148,9 @@ static void drawScenario(char letter)
     case 'g': scenario_G(); break;
     case 'h': scenario_H(); break;
     case 'i': scenario_I(); break;
+    case 's':
+        if (userScene()) userScene()->draw();
+        break;
     default: break;
     }
 }

@@ -3,6 +3,8 @@
 #ifndef SHELL_H
 #define SHELL_H
 
+#include <string>
+
 extern int RealWidth;       // window size in screen pixels
 extern int RealHeight;
 extern int PixelSize;       // edge of one virtual pixel, 1 ... 40
@@ -25,6 +27,11 @@ void SetPixel(int x, int y, float r, float g, float b);
 void FrameClear();
 void FrameGrid();
 void FrameSwap();
+
+// The frames scene `letter` draws ('s': the user's scene, as its last
+// display drew them), and how messages name it.
+int sceneFrames(char letter);
+std::string sceneName(char letter);
 
 // Whether `key` does something here ('q' included): see keys.h.
 bool isCommandKey(unsigned char key);

@@ -54,6 +54,7 @@ std::string usageText()
            "                   counted from 0 at the bottom left, in the frame drawn,\n"
            "                   instead of the window's messages\n"
            "  --json           print that history as one JSON object\n"
+           "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
@@ -73,7 +74,7 @@ std::string quoted(const std::string& text)
 
 namespace {
 
-enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption };
+enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption, SceneOption };
 
 const struct option LongOptions[] = {
     {"window", required_argument, nullptr, WindowOption},
@@ -84,6 +85,7 @@ const struct option LongOptions[] = {
     {"virtual", no_argument, nullptr, VirtualOption},
     {"history", required_argument, nullptr, HistoryOption},
     {"json", no_argument, nullptr, JsonOption},
+    {"scene", required_argument, nullptr, SceneOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0}};
 
@@ -151,7 +153,13 @@ bool checkCombination(const Options& options, std::string& error)
         error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
     }
-    if (options.frame && !isAnimation(sceneAfter(options.keys, CurrScenario))) {
+    if (options.scene.empty() && options.keys.find('s') != std::string::npos) {
+        error = "key 's' in --keys shows a scene script: give --scene FILE.lua too";
+        return false;
+    }
+    // A script's frames are known once it has run.
+    char shown = sceneAfter(options.keys, options.scene.empty() ? CurrScenario : 's');
+    if (options.frame && shown != 's' && !isAnimation(shown)) {
         error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
         return false;
     }
@@ -182,6 +190,13 @@ static bool takeOption(int option, const std::string& value, Options& options, s
     case 'o': options.output = value; return true;
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
+    case SceneOption:
+        if (!value.empty()) {
+            options.scene = value;
+            return true;
+        }
+        error = "bad --scene '': give the scene script's file, e.g. --scene floor.lua";
+        return false;
     default: return false;
     }
 }

@@ -15,6 +15,7 @@ struct Options {
     bool history = false;           // print the history of one virtual pixel
     int historyX = 0, historyY = 0;
     bool json = false;              // the history as JSON
+    std::string scene;              // a scene script: shown at start-up and by 's' 
     bool help = false;
 };
 
