@@ -1,7 +1,7 @@
 # Shared by the run and test commands: installing what the build needs and
 # managing a private X server. Source it; do not run it.
 
-BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
+BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev liblua5.4-dev"
 TEST_PACKAGES="xvfb xauth xdotool x11-apps python3 clang libclang-rt-dev"
 # The web page and its browser tests. npm comes with some builds of nodejs
 # and is a package of its own in Debian's.
