@@ -12,11 +12,10 @@ draws the empty frame twice and its scene once.
 """
 
 import os
-import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+from snapshot_bench import time_runs
 
 SCENES = "abcdefgh"
 
@@ -35,12 +34,7 @@ end
 
 
 def median_ms(command, runs):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times) * 1000
+    return time_runs(command, runs)[0]
 
 
 def main():

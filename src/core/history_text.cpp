@@ -95,8 +95,7 @@ std::string triangleText(const PixelEvent& e)
     text += "  corners (x, y, depth, w):";
     for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", c[0], c[1], c[2], c[3]);
     text += "\n" + vertexLinesText(e, 3);
-    text.pop_back();
-    text += format("\n  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
+    text += format("  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
     if (e.verdict == Verdict::Outside) return text + "outside" + exclusionText(e) + "\n";
     text += "inside\n" + depthTestText(e);
     if (e.textured) text += textureText(e);

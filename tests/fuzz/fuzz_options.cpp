@@ -39,6 +39,8 @@ static void checkAccepted(const Options& o)
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
     fuzzCheck(!o.json || o.history, "JSON is the form of a history");
+    bool showsScript = o.keys.find('s') != std::string::npos;
+    fuzzCheck(!showsScript || !o.scene.empty(), "the key 's' comes with a scene script");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
