@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mygl.h"
+#include "scenario.h"
 
 enum class Verdict {
     Drawn,     // set: a point, or a triangle's pixel nearer than the buffer
@@ -52,7 +53,7 @@ struct PixelEvent {
 
 struct PixelHistory {
     int x = 0, y = 0;
-    std::string scene = "i";       // a scene's letter, or a script's name
+    std::string scene = std::string(1, StartupScene);   // a scene's letter, or a script's name
     int frame = 1;                  // the frame inspected
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "scenario.h"
+
 namespace {
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
@@ -112,7 +114,9 @@ std::string pointText(const PixelEvent& e)
 
 std::string historyText(const PixelHistory& h)
 {
-    std::string text = format("pixel (%d, %d) in scene '%s'", h.x, h.y, h.scene.c_str());
+    std::string text = h.scene == std::string(1, StartupScene)
+                           ? format("pixel (%d, %d), no scene shown yet", h.x, h.y)
+                           : format("pixel (%d, %d) in scene '%s'", h.x, h.y, h.scene.c_str());
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";

@@ -21,7 +21,7 @@ int PixelSize = 20;
 int VirtWidth = 0;
 int VirtHeight = 0;
 int Grid = 1;
-char CurrScenario = 'i';
+char CurrScenario = StartupScene;
 bool PCTexMap = false;
 
 // Set while a frame is redrawn only to record a pixel's history: the window

@@ -88,21 +88,35 @@ unsigned char onePixelColourByte(float c)
 float View::windowX(float x) const { return onAxis(x, -0.5f, vw, width); }
 float View::windowY(float y) const { return onAxis(y, -0.5f, vh, height); }
 
-static void whiteImage(RgbImage& image, int width, int height)
+// A kept picture is white, one that is not kept holds no pixels at all.
+static void whiteImage(RgbImage& image, bool kept, int width, int height)
 {
-    image.width = width;
-    image.height = height;
-    image.rgb.assign((size_t)width * height * 3, 255);
+    image.width = kept ? width : 0;
+    image.height = kept ? height : 0;
+    image.rgb.assign((size_t)image.width * image.height * 3, 255);
+    if (!kept) image.rgb.shrink_to_fit();
 }
 
 void Framebuffer::project(int width, int height, float vw, float vh)
 {
     v = {width, height, vw, vh};
-    whiteImage(back, width, height);
-    whiteImage(front, width, height);
-    whiteImage(virtualBack, (int)vw + 1, (int)vh + 1);
-    whiteImage(virtualFront, (int)vw + 1, (int)vh + 1);
+    whiteImage(back, keepScreen, width, height);
+    whiteImage(virtualBack, keepVirtual, (int)vw + 1, (int)vh + 1);
     computeSpans();
+}
+
+void Framebuffer::keepPictures(bool screen, bool virtualPixels)
+{
+    keepScreen = screen;
+    keepVirtual = virtualPixels;
+    project(v.width, v.height, v.vw, v.vh);
+}
+
+void Framebuffer::releasePictures(RgbImage& screen, RgbImage& virtualPixels)
+{
+    screen = std::move(back);
+    virtualPixels = std::move(virtualBack);
+    keepPictures(false, false);
 }
 
 void Framebuffer::clear()
@@ -135,8 +149,8 @@ void Framebuffer::computeSpans()
 {
     columnSpans.clear();
     rowSpans.clear();
-    for (int x = 0; x < virtualBack.width; x++) columnSpans.push_back(columnsOf(x));
-    for (int y = 0; y < virtualBack.height; y++) rowSpans.push_back(rowsOf(y));
+    for (int x = 0; x <= (int)v.vw; x++) columnSpans.push_back(columnsOf(x));
+    for (int y = 0; y <= (int)v.vh; y++) rowSpans.push_back(rowsOf(y));
 }
 
 static long long fixedSize(float pointSize)
@@ -157,7 +171,7 @@ Framebuffer::Span Framebuffer::columnsOf(int x) const
 {
     long long size = fixedSize(pointSize);
     long long left = snapped(v.windowX((float)x)) - SubpixelSteps / 2 - size / 2;
-    return {clampTo(ceilPixels(left), -1, back.width), clampTo(ceilPixels(left + size) - 1, -1, back.width)};
+    return {clampTo(ceilPixels(left), -1, v.width), clampTo(ceilPixels(left + size) - 1, -1, v.width)};
 }
 
 // Likewise for the bottom edge, but rows j with bottom < j <= top.
@@ -165,17 +179,18 @@ Framebuffer::Span Framebuffer::rowsOf(int y) const
 {
     long long size = fixedSize(pointSize);
     long long bottom = snapped(v.windowY((float)y)) - SubpixelSteps / 2 - size / 2;
-    return {clampTo(floorPixels(bottom) + 1, -1, back.height), clampTo(floorPixels(bottom + size), -1, back.height)};
+    return {clampTo(floorPixels(bottom) + 1, -1, v.height), clampTo(floorPixels(bottom + size), -1, v.height)};
 }
 
 void Framebuffer::point(int x, int y, float r, float g, float b)
 {
-    bool onGrid = x >= 0 && x < virtualBack.width && y >= 0 && y < virtualBack.height;
+    bool onGrid = x >= 0 && x < (int)columnSpans.size() && y >= 0 && y < (int)rowSpans.size();
     const unsigned char rgb[3] = {colourOfPoint(r), colourOfPoint(g), colourOfPoint(b)};
-    if (onGrid) {
+    if (onGrid && keepVirtual) {
         unsigned char* p = &virtualBack.rgb[((size_t)(virtualBack.height - 1 - y) * virtualBack.width + x) * 3];
         std::copy(rgb, rgb + 3, p);
     }
+    if (!keepScreen) return;
     Span columns = onGrid ? columnSpans[(size_t)x] : columnsOf(x);
     Span rows = onGrid ? rowSpans[(size_t)y] : rowsOf(y);
     fill(columns.first, columns.last, rows.first, rows.last, rgb);
@@ -183,6 +198,7 @@ void Framebuffer::point(int x, int y, float r, float g, float b)
 
 void Framebuffer::grid(int virtWidth, int virtHeight)
 {
+    if (!keepScreen) return;
     for (float x = -0.5f; x <= virtWidth + 1; x += 1.0f) {
         int column = clampTo(ceilPixels(snapped(v.windowX(x))) - 1, -1, back.width);
         fill(column, column, 0, back.height - 1, Black);
@@ -195,8 +211,6 @@ void Framebuffer::grid(int virtWidth, int virtHeight)
 
 void Framebuffer::swap()
 {
-    front.rgb = back.rgb;
-    virtualFront.rgb = virtualBack.rgb;
     swapCount++;
     if (onSwap) onSwap(*this);
 }

@@ -39,6 +39,13 @@ class Framebuffer {
 public:
     // A new window size and view; the picture becomes white.
     void project(int width, int height, float vw, float vh);
+    // Which pictures are drawn (both at first): the screen picture, the
+    // virtual one. One that is not kept takes no memory and no time; both
+    // become white.
+    void keepPictures(bool screen, bool virtualPixels);
+    // Hands over both pictures as they are, without a copy; nothing is kept
+    // from then on.
+    void releasePictures(RgbImage& screen, RgbImage& virtualPixels);
     void setPointSize(float size);
 
     void clear();
@@ -47,15 +54,19 @@ public:
     // Black lines half a virtual pixel off the centres, enclosing columns
     // 0 ... virtWidth and rows 0 ... virtHeight.
     void grid(int virtWidth, int virtHeight);
-    // The drawn picture becomes the shown one and stays in the back buffer,
-    // as the window's buffer swap copies it: the frame after an animation
-    // draws its grid over the animation's last picture.
+    // The drawn picture is shown. It stays where it is, as the window's
+    // buffer swap leaves the back buffer as it was: the frame after an
+    // animation draws its grid over the animation's last picture.
     void swap();
 
-    const RgbImage& shown() const { return front; }
-    // The shown picture with one pixel a virtual pixel, columns 0 ... vw and
-    // rows 0 ... vh, as the pipeline set them (no grid).
-    const RgbImage& shownVirtual() const { return virtualFront; }
+    // The picture drawn, which is the one shown once swap() has run (read
+    // there, or after the last frame). One picture is all the work needs: a
+    // copy for a front buffer would double the memory of the largest
+    // windows, and nothing reads the screen while a frame is drawn.
+    const RgbImage& shown() const { return back; }
+    // The same with one pixel a virtual pixel, columns 0 ... vw and rows
+    // 0 ... vh, as the pipeline set them (no grid).
+    const RgbImage& shownVirtual() const { return virtualBack; }
     const View& view() const { return v; }
     int swaps() const { return swapCount; }
 
@@ -81,8 +92,8 @@ private:
     float pointSize = 1;
     unsigned char (*colourOfPoint)(float) = onePixelColourByte;   // by point size
     std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
-    RgbImage back, front;
-    RgbImage virtualBack, virtualFront;
+    RgbImage back, virtualBack;
+    bool keepScreen = true, keepVirtual = true;
     int swapCount = 0;
 };
 

@@ -5,12 +5,13 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
+#include "image_format.h"
 #include "keys.h"
-#include "output_file.h"
+#include "quoted.h"
 #include "scenario.h"
 #include "shell.h"
 
@@ -58,18 +59,8 @@ std::string usageText()
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
-           "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
-}
-
-std::string quoted(const std::string& text)
-{
-    std::string shown = "'";
-    for (unsigned char c : text) {
-        char escaped[8];
-        snprintf(escaped, sizeof escaped, (c >= 32 && c < 127) ? "%c" : "\\x%02x", c);
-        shown += escaped;
-    }
-    return shown + "'";
+           "Exit status: 0 done, 1 failure (a file, a script, memory or standard\n"
+           "output), 2 usage error.\n";
 }
 
 namespace {
@@ -89,11 +80,14 @@ const struct option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0}};
 
-// A whole decimal number of at most nine digits; false for anything else.
+// A whole decimal number, of any length: values beyond INT_MAX are kept at
+// INT_MAX, so that they cannot overflow; false for anything but digits.
 bool parseWhole(const char* text, int& value)
 {
-    if (!*text || strspn(text, "0123456789") != strlen(text) || strlen(text) > 9) return false;
-    value = (int)strtol(text, nullptr, 10);
+    if (!*text || strspn(text, "0123456789") != strlen(text)) return false;
+    long long n = 0;
+    for (const char* c = text; *c; c++) n = std::min<long long>(n * 10 + (*c - '0'), INT_MAX);
+    value = (int)n;
     return true;
 }
 
@@ -119,6 +113,7 @@ bool parseHistory(const std::string& text, Options& options)
     size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
     options.history = true;
+    options.historyPixel = text;
     return parseWhole(text.substr(0, comma).c_str(), options.historyX) &&
            parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
@@ -147,6 +142,10 @@ bool checkCombination(const Options& options, std::string& error)
     }
     if (options.output.empty() && !options.history) {
         error = "no output file: give -o NAME.png or -o NAME.ppm";
+        return false;
+    }
+    if (options.output.empty() && options.virtualPixels) {
+        error = "--virtual says how to write the picture: give -o NAME.png or -o NAME.ppm too";
         return false;
     }
     if (!options.output.empty() && imageFormatOf(options.output) == ImageFormat::Unknown) {
@@ -201,6 +200,16 @@ static bool takeOption(int option, const std::string& value, Options& options, s
     }
 }
 
+// The option getopt_long just refused. A short one may sit inside a
+// cluster (-Zq), where the argument as a whole would name the wrong one;
+// getopt_long keeps its letter in optopt. A long one is the whole argument.
+static std::string optionNamed(char** argv)
+{
+    if (optopt > 0 && optopt < 256) return quoted(std::string("-") + (char)optopt);
+    std::string argument = argv[optind - 1];
+    return quoted(argument.substr(0, argument.find('=')));
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     opterr = 0;
@@ -212,11 +221,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             return true;
         }
         if (c == ':') {
-            error = "option " + quoted(argv[optind - 1]) + " needs a value; see --help";
+            error = "option " + optionNamed(argv) + " needs a value; see --help";
             return false;
         }
         if (c == '?') {
-            error = "unknown option " + quoted(argv[optind - 1]) + "; see --help";
+            error = "unknown option " + optionNamed(argv) + "; see --help";
             return false;
         }
         if (!takeOption(c, optarg ? optarg : "", options, error)) return false;
