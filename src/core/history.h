@@ -58,6 +58,7 @@ struct PixelHistory {
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order
     float shown[3] = {1, 1, 1};     // the colour last set there, else white
+    float pointSize = 1;            // the screen's, for the bytes a colour shows as
     bool inDepthBuffer = true;      // the buffer ends at MAXPIX - 1
     float depth = ClearDepth;       // left in the depth buffer
 

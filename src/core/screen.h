@@ -22,8 +22,9 @@
 //  - ScreenProject and ScreenPointSize take effect for the pixels drawn
 //    after them; ScreenRedisplay only asks for a frame, which the front end
 //    draws later by calling the shell's displayCallback.
-//  - ScreenReadRow is used only by save_image, which only the tests call;
-//    an implementation with no pixels fills the row with black.
+//  - ScreenReadRow is used by save_image, which only the tests call, and by
+//    a click where two squares overlap, to see which of them the screen
+//    shows; an implementation with no pixels fills the row with black.
 #ifndef SCREEN_H
 #define SCREEN_H
 

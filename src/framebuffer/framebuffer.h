@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "screen_colour.h"
+#include "screen_geometry.h"
+
 // W x H pixels, 3 bytes (r, g, b) each, top row first.
 struct RgbImage {
     int width = 0;
@@ -17,22 +20,6 @@ struct RgbImage {
     {
         return &rgb[((size_t)yFromTop * width + x) * 3];
     }
-};
-
-// A colour component in 0 ... 1 as the byte the window stores for a point
-// larger than one pixel, and for a point of one pixel.
-unsigned char colourByte(float c);
-unsigned char onePixelColourByte(float c);
-
-// Where the orthographic view from (-0.5, -0.5) to (vw, vh) puts virtual
-// coordinates on a window of `width` x `height` pixels: x from the left,
-// y from the bottom, in screen pixels.
-struct View {
-    int width = 0, height = 0;
-    float vw = 0, vh = 0;
-
-    float windowX(float x) const;
-    float windowY(float y) const;
 };
 
 class Framebuffer {
@@ -79,10 +66,7 @@ public:
     std::function<void(const Framebuffer&)> onSwap;
 
 private:
-    // The screen pixels one virtual pixel covers on an axis, first ... last.
-    struct Span {
-        int first, last;
-    };
+    // The screen pixels one virtual pixel covers: columns, rows from the bottom.
     Span columnsOf(int x) const;
     Span rowsOf(int y) const;
     void computeSpans();
@@ -90,7 +74,7 @@ private:
 
     View v;
     float pointSize = 1;
-    unsigned char (*colourOfPoint)(float) = onePixelColourByte;   // by point size
+    ColourRule colourOfPoint = colourRuleFor(1);
     std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
     RgbImage back, virtualBack;
     bool keepScreen = true, keepVirtual = true;

@@ -14,6 +14,7 @@
 #include "quoted.h"
 #include "scenario.h"
 #include "shell.h"
+#include "window_size.h"
 
 // The items of a list separated by ", ", on lines of at most `width`
 // characters; an item is never split.
@@ -100,14 +101,6 @@ bool parseCount(const char* text, long limit, int& value)
     return true;
 }
 
-bool parseWindow(const std::string& text, Options& options)
-{
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    return parseCount(text.substr(0, x).c_str(), MaxWindowSide, options.width) &&
-           parseCount(text.substr(x + 1).c_str(), MaxWindowSide, options.height);
-}
-
 bool parseHistory(const std::string& text, Options& options)
 {
     size_t comma = text.find(',');
@@ -173,7 +166,7 @@ static bool takeOption(int option, const std::string& value, Options& options, s
 {
     switch (option) {
     case WindowOption:
-        if (parseWindow(value, options)) return true;
+        if (parseWindowSize(value, MaxWindowSide, options.width, options.height)) return true;
         error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
         return false;
     case FrameOption:

@@ -1,7 +1,7 @@
 // The page around the program: puts its frames on the canvas, its output in
 // the console pane and its key table beside the screen, and passes keys and
-// left clicks to it. Page parameters: size=WIDTHxHEIGHT (the window size),
-// textures=no (start without the packed texture files).
+// left clicks to it. Page parameters (read by the program): size=WIDTHxHEIGHT
+// (the window size), textures=no (start without the packed texture files).
 "use strict";
 
 const params = new URLSearchParams(location.search);
@@ -53,17 +53,14 @@ var Module = {
   print: (text) => appendLine(printInto, text),
   printErr: (text) => appendLine(printInto, text),
   onRuntimeInitialized() {
-    if (params.get("textures") === "no") {
-      for (const name of Module.FS.readdir("/")) {
-        if (name.endsWith(".ppm")) Module.FS.unlink("/" + name);
-      }
-    }
     printInto = document.getElementById("help");
     Module._pageHelp();
     printInto = consolePane;
     running = true;
     statusText.textContent = "";
-    call(() => Module.ccall("pageStart", null, ["string"], [params.get("size") || ""]));
+    const size = params.get("size") || "", textures = params.get("textures") || "";
+    call(() => Module.ccall("pageStart", null, ["string", "number", "string", "number"],
+      [size, Module.lengthBytesUTF8(size), textures, Module.lengthBytesUTF8(textures)]));
     if (running) requestAnimationFrame(browserFrame);
   },
 };

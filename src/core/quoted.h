@@ -1,6 +1,7 @@
-// Arguments shown in the snapshot program's one-line messages.
-#ifndef SNAPSHOT_QUOTED_H
-#define SNAPSHOT_QUOTED_H
+// Text from a user (an argument, a page parameter) shown in a one-line
+// message of any front end.
+#ifndef QUOTED_H
+#define QUOTED_H
 
 #include <string>
 
