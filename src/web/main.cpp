@@ -18,16 +18,20 @@
 #include <vector>
 
 #include "framebuffer.h"
+#include "keys.h"
 #include "quoted.h"
+#include "recorder.h"
+#include "screen.h"
 #include "shell.h"
+#include "stepping.h"
 #include "window_size.h"
 
 namespace {
 
 struct PageEvent {
-    bool isClick;
+    enum Kind { Key, Click, StepTo } kind;
     unsigned char key;
-    int x, y;
+    int x, y;   // a click's canvas pixel; a step's block and test
 };
 
 const int MaxSide = 1280;   // every kept frame of an animation is a full picture
@@ -35,9 +39,14 @@ const int MaxSide = 1280;   // every kept frame of an animation is a full pictur
 std::deque<RgbImage> unshownFrames;
 std::deque<PageEvent> waitingEvents;
 std::vector<unsigned char> rgba;
+FrameRecord timeline;   // of the frame on the page, as the strip shows it
 
 EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
     pixelpipePage.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+});
+
+EM_JS(void, timelineChanged, (), {
+    if (window.pixelpipeTimeline) pixelpipeTimeline.changed();
 });
 
 void showNextFrame()
@@ -60,13 +69,18 @@ void handleWaitingEvents()
     while (!waitingEvents.empty()) {
         PageEvent event = waitingEvents.front();
         waitingEvents.pop_front();
-        if (event.isClick)
+        if (event.kind == PageEvent::Click) {
             clickCallback(event.x, event.y);
-        else
+        } else if (event.kind == PageEvent::StepTo) {
+            stepTo(event.x, event.y);
+            ScreenRedisplay();
+        } else {
             keyCallback(event.key, 0, 0);
+        }
     }
     drawAskedFrame();
     if (!unshownFrames.empty()) showNextFrame();
+    timelineChanged();
 }
 
 void arrive(PageEvent event)
@@ -117,6 +131,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     int width = RealWidth, height = RealHeight;
     takePageParameters(std::string(size, (size_t)sizeLength), std::string(textures, (size_t)texturesLength), width,
                        height);
+    Workbench = true;
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         unshownFrames.push_back(framebuffer.shown());
     };
@@ -137,17 +152,66 @@ EMSCRIPTEN_KEEPALIVE void pageFrame()
 
 EMSCRIPTEN_KEEPALIVE void pageKey(int key)
 {
-    arrive({false, (unsigned char)key, 0, 0});
+    arrive({PageEvent::Key, (unsigned char)key, 0, 0});
 }
 
 EMSCRIPTEN_KEEPALIVE void pageClick(int canvasX, int canvasY)
 {
-    arrive({true, 0, canvasX, canvasY});
+    arrive({PageEvent::Click, 0, canvasX, canvasY});
+}
+
+// The step cursor to the end of block `block` (test -1) or after `test`
+// of its pixel tests, as the timeline strip and its slider ask.
+EMSCRIPTEN_KEEPALIVE void pageStepTo(int block, int test)
+{
+    arrive({PageEvent::StepTo, 0, block, test});
 }
 
 EMSCRIPTEN_KEEPALIVE void pageHelp()
 {
     printHelp();
+}
+
+EMSCRIPTEN_KEEPALIVE void pageStepHelp()
+{
+    printWorkbenchHelp();
+}
+
+// The frame's blocks and the cursor, for the timeline strip, as JSON:
+// {"grid": [columns, rows], "pixelSize", "blocks": [{"block", "type",
+// "tested", "inside", "drawn", "hidden"}], "step": {"on", "block", "test",
+// "depth"}}.
+EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
+{
+    static std::string text;
+    timeline = recordFrame(0);
+    char part[200];
+    snprintf(part, sizeof part, "{\"grid\": [%d, %d], \"pixelSize\": %d, \"blocks\": [", timeline.gridWidth,
+             timeline.gridHeight, PixelSize);
+    text = part;
+    for (const BlockRecord& b : timeline.blocks) {
+        snprintf(part, sizeof part,
+                 "%s{\"block\": %d, \"type\": \"%s\", \"tested\": %ld, \"inside\": %ld, \"drawn\": %ld, "
+                 "\"hidden\": %ld}",
+                 b.block > 1 ? ", " : "", b.block, b.type == POINTS ? "points" : "triangle", b.tested, b.inside,
+                 b.drawn, b.hidden);
+        text += part;
+    }
+    snprintf(part, sizeof part, "], \"step\": {\"on\": %s, \"block\": %d, \"test\": %d, \"depth\": %s}}",
+             Step.on ? "true" : "false", Step.block, Step.test, Step.depthView ? "true" : "false");
+    return (text += part).c_str();
+}
+
+// The pixels block `block` drew in the timeline last asked for: their
+// number, then an x, y pair each.
+EMSCRIPTEN_KEEPALIVE const int* pageBlockPixels(int block)
+{
+    static std::vector<int> found;
+    found.assign(1, 0);
+    for (const BlockRecord& b : timeline.blocks)
+        if (b.block == block) found.insert(found.end(), b.drawnPixels.begin(), b.drawnPixels.end());
+    found[0] = (int)(found.size() - 1) / 2;
+    return found.data();
 }
 
 // Frames and events still to come: 0 once the page shows what the keys asked for.

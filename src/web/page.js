@@ -55,6 +55,8 @@ var Module = {
   onRuntimeInitialized() {
     printInto = document.getElementById("help");
     Module._pageHelp();
+    printInto = document.getElementById("step-help");
+    Module._pageStepHelp();
     printInto = consolePane;
     running = true;
     statusText.textContent = "";

@@ -4,6 +4,7 @@
 //
 // Settings: PIXELPIPE_WEB_DIR (the built page, default build-web/web) and
 // CHROMIUM (the browser, default `chromium` on PATH, else /usr/bin/chromium).
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -70,6 +71,17 @@ export async function startPageServer() {
     server,
     browser,
     open: (options) => openPage(browser, server.url, options),
+    // Opens a page, runs `body(screen)` on it, checks that the page threw
+    // nothing, and closes it.
+    async opened(options, body) {
+      const screen = await openPage(browser, server.url, options);
+      try {
+        await body(screen);
+        assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
+      } finally {
+        await screen.close();
+      }
+    },
     async close() {
       await browser.close();
       await server.close();
@@ -154,6 +166,9 @@ export function pixelAt(canvas, x, y) {
   const i = (y * canvas.width + x) * 4;
   return [canvas.rgba[i], canvas.rgba[i + 1], canvas.rgba[i + 2]];
 }
+
+// The native snapshot program, built by the test command beside the page.
+export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
 
 // The golden table (see golden_table.py).
 export function goldenTable() {

@@ -17,15 +17,7 @@ before(async () => {
 });
 after(() => pages.close());
 
-async function opened(options, body) {
-  const screen = await pages.open(options);
-  try {
-    await body(screen);
-    assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
-  } finally {
-    await screen.close();
-  }
-}
+const opened = (options, body) => pages.opened(options, body);
 
 // The size line the program prints when it first reads a packed texture.
 function sizeLine(name) {
@@ -93,7 +85,7 @@ describe("animations", () => {
   });
 
   test("keys typed during an animation wait until its last frame, then are handled in order", async () => {
-    const burst = "a<z1Hg";
+    const burst = "a<x1Hg";
     let during, final;
     await opened({}, async (screen) => {
       await screen.press("h", { settle: false });
@@ -206,7 +198,7 @@ describe("input that means nothing", () => {
     await opened({}, async (screen) => {
       await screen.press("c");
       const before = await screen.canvas();
-      await screen.press("zZ19 ,;[\n\t\x1bQ");
+      await screen.press("xZ19 ,;{\n\t\x1bQ");
       await screen.page.keyboard.press("ArrowLeft");
       await screen.page.keyboard.press("F2");
       await screen.settle();
