@@ -46,7 +46,7 @@ TEST_F(FuzzFindings, UnprintableFirstBytesShowAsQuestionMarks)
 // history named the point as drawn though SetPixel refused it as off-screen.
 TEST_F(FuzzFindings, APointBeyondAShrunkGridIsNotInItsHistory)
 {
-    PixelProbe probe(20, 5, 'i', 1, 1);
+    PixelProbe probe(20, 5, "i", 1, 1);
     Listening listening(probe);
     myReshape(200, 400);   // 10 x 20 virtual pixels: column 20 is gone
     myLoadIdentity();

@@ -2,7 +2,7 @@
 // pixel, frame by frame, and the history that leaves.
 #include "history.h"
 
-PixelProbe::PixelProbe(int x, int y, char scene, int frame, int frames)
+PixelProbe::PixelProbe(int x, int y, const std::string& scene, int frame, int frames)
 {
     recorded.x = x;
     recorded.y = y;

@@ -4,6 +4,7 @@
 #ifndef HISTORY_H
 #define HISTORY_H
 
+#include <string>
 #include <vector>
 
 #include "listener.h"
@@ -12,7 +13,7 @@
 
 struct PixelHistory {
     int x = 0, y = 0;
-    char scene = StartupScene;
+    std::string scene = std::string(1, StartupScene);   // a scene's letter, or a script's name
     int frame = 1;                  // the frame inspected
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order
@@ -30,7 +31,7 @@ struct PixelHistory {
 // else.
 class PixelProbe : public FrameListener {
 public:
-    PixelProbe(int x, int y, char scene, int frame, int frames);
+    PixelProbe(int x, int y, const std::string& scene, int frame, int frames);
 
     bool drawsIn(int frame) override { return frame == recorded.frame; }
     Box walkedPart(const BlockStart& b) override;

@@ -9,6 +9,7 @@
 #include "screen.h"
 #include "shell.h"
 #include "stepping.h"
+#include "user_scene.h"
 
 bool Workbench = false;
 
@@ -21,6 +22,17 @@ void chooseScene(unsigned char key)
 {
     CurrScenario = (char)key;
     message("scenario '%c'\n", key);
+    wholeFrame();
+}
+
+// The scene the user brought, taken afresh (its file read again).
+void showUserScene(unsigned char key)
+{
+    UserScene* scene = userScene();
+    if (!scene) return;
+    scene->reload();
+    CurrScenario = (char)key;
+    message("scene '%s'\n", scene->name().c_str());
     wholeFrame();
 }
 
@@ -69,6 +81,7 @@ const KeyCommand Commands[] = {
     {"-", "-", "previous pixel test", "-    step one pixel test back\n", true, false, step},
     {"0", "0", "whole frame", "0    show the whole frame again\n", true, false, step},
     {"z", "z", "depth view", "z    depth view on and off\n", true, false, step},
+    {"s", "s", "the scene script", "s    shows the scene script again, read afresh\n", true, true, showUserScene},
 };
 
 bool reachable(const KeyCommand& c, bool workbench)

@@ -30,6 +30,8 @@ PixelEvent pixelTest(int type, int x, int y)
     event.type = type;
     event.block = Listener->block;
     event.frame = Listener->frame;
+    event.source = Vlist.begun;
+    std::copy(Vlist.from, Vlist.from + 3, event.lines);
     return event;
 }
 

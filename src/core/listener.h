@@ -29,6 +29,8 @@ struct PixelEvent {
     int type = POINTS;          // POINTS or TRIANGLES
     Verdict verdict = Verdict::Drawn;
     float colour[3] = {0, 0, 0};
+    SourceLine source;          // where the block's myBegin came from
+    SourceLine lines[3];        // where each corner's myVertex came from (a point: [0])
 
     float position[2] = {0, 0};  // a point: virtual x and y before rounding
 

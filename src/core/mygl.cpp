@@ -17,8 +17,10 @@ Matrix ModelviewMatrix = {};
 Matrix ProjectionMatrix = {};
 VLIST Vlist;
 float Zbuf[MAXPIX][MAXPIX];
+long long TestedPixels = 0;
+SourceLine CallSource;
 
-VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), vc(), col(), texst(), n(0) {}
+VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), vc(), col(), texst(), n(0), begun(), from() {}
 
 void myLoadIdentity()
 {
@@ -30,6 +32,7 @@ void myBegin(int type)
 {
     if (Listener) Listener->block++;
     Vlist.n = 0;
+    Vlist.begun = CallSource;
     if (type == POINTS || type == TRIANGLES)
         Vlist.mode = type;
     else
@@ -61,6 +64,7 @@ void myVertex(float x, float y, float z)
     for (int c = 0; c < 3; c++) Vlist.col[i][c] = CurrColor[c];
     Vlist.texst[i][0] = CurrTexCoord[0];
     Vlist.texst[i][1] = CurrTexCoord[1];
+    Vlist.from[i] = CallSource;
     Vlist.n = i + 1;
 }
 
@@ -127,6 +131,7 @@ static void walkPoints(const VLIST& list, const Box& part)
         PixelEvent event = pixelTest(POINTS, x, y);
         event.position[0] = list.vt[i][0];
         event.position[1] = list.vt[i][1];
+        event.lines[0] = list.from[i];
         std::copy(c, c + 3, event.colour);
         if (Listener->decided(event)) SetPixel(x, y, c[0], c[1], c[2]);
     }

@@ -301,6 +301,7 @@ void VLIST::render_triangle()
     x_max = std::min(x_max, MAXPIX - 1);
     y_max = std::min(y_max, MAXPIX - 1);
 
+    if (x_max >= x_min && y_max >= y_min) TestedPixels += (long long)(x_max - x_min + 1) * (y_max - y_min + 1);
     const Triangle tri = triangleOf(*this);
     Box part;
     if (Listener && walkBlock(*this, Box{x_min, y_min, x_max, y_max}, part)) {

@@ -14,6 +14,10 @@ bool isAnimation(char letter);
 // Frames scene `letter` draws: AnimationFrames for an animation, else 1.
 int frameCount(char letter);
 
+// Each animation frame starts on a white screen with the grid beneath the
+// geometry, an empty depth buffer and identity matrices.
+void beginAnimationFrame();
+
 void scenario_A();
 void scenario_B();
 void scenario_C();

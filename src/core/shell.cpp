@@ -19,6 +19,7 @@
 #include "stepping.h"
 #include "screen_colour.h"
 #include "screen_geometry.h"
+#include "user_scene.h"
 
 int RealWidth = 600;
 int RealHeight = 400;
@@ -42,12 +43,15 @@ __attribute__((noinline, cold)) static void heardPixelSet(int x, int y, float r,
     if (Listener->pixelSet(x, y, rgb)) setpixel(x, y, r, g, b);
 }
 
+long long DrawnPixels = 0;
+
 void SetPixel(int x, int y, float r, float g, float b)
 {
     if (!onGrid(x, y)) {
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }
+    DrawnPixels++;
     if (Listener)
         heardPixelSet(x, y, r, g, b);
     else
@@ -153,7 +157,7 @@ static void drawFrame();
 PixelHistory historyOf(int x, int y, int frame)
 {
     int frames = frameCount(CurrScenario);
-    PixelProbe probe(x, y, CurrScenario, frame ? frame : frames, frames);
+    PixelProbe probe(x, y, sceneName(CurrScenario), frame ? frame : frames, frames);
     redrawWith(probe);
     PixelHistory history = probe.history();
     history.pointSize = (float)PixelSize;
@@ -198,6 +202,12 @@ void myReshape(int w, int h)
     ScreenRedisplay();
 }
 
+std::string sceneName(char letter)
+{
+    if (letter == 's' && userScene()) return userScene()->name();
+    return std::string(1, letter);
+}
+
 static void drawScenario(char letter)
 {
     switch (letter) {
@@ -210,6 +220,9 @@ static void drawScenario(char letter)
     case 'g': scenario_G(); break;
     case 'h': scenario_H(); break;
     case 'i': scenario_I(); break;
+    case 's':
+        if (userScene()) userScene()->draw();
+        break;
     default: break;
     }
 }

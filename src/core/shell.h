@@ -3,6 +3,8 @@
 #ifndef SHELL_H
 #define SHELL_H
 
+#include <string>
+
 extern int RealWidth;       // window size in screen pixels
 extern int RealHeight;
 extern int PixelSize;       // edge of one virtual pixel, 1 ... 40
@@ -19,12 +21,18 @@ bool onGrid(int x, int y);
 // Draw virtual pixel (x, y) if it is on the grid; otherwise report it as
 // off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
+// Virtual pixels SetPixel has drawn so far: screen work a caller can budget.
+extern long long DrawnPixels;
 
 // The screen calls a frame makes: forwarded to screen.h, unless the
 // listener of a redraw holds them back (listener.h).
 void FrameClear();
 void FrameGrid();
 void FrameSwap();
+
+// How messages and the pixel history name scene `letter` ('s': the user's
+// scene, by its own name).
+std::string sceneName(char letter);
 
 // Whether `key` does something here ('q' included): see keys.h.
 bool isCommandKey(unsigned char key);

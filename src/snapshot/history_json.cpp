@@ -36,9 +36,22 @@ std::string triangleFields(const PixelEvent& e)
     return e.textured ? text + textureFields(e) : text;
 }
 
+// For a block a script drew: the line of its myBegin, and those of its
+// vertices (the corners of a triangle, or the point).
+std::string sourceFields(const PixelEvent& e)
+{
+    if (!e.source.known()) return "";
+    std::string text = jsonField("source", "{\"file\": " + jsonString(e.source.file) +
+                                               ", \"line\": " + std::to_string(e.source.line) + "}");
+    int lines[3], count = e.type == POINTS ? 1 : 3;
+    for (int i = 0; i < count; i++) lines[i] = e.lines[i].line;
+    return text + jsonField("lines", jsonList(lines, count));
+}
+
 std::string eventJson(const PixelEvent& e)
 {
     std::string text = "{\"block\": " + std::to_string(e.block);
+    text += sourceFields(e);
     text += jsonField("frame", std::to_string(e.frame));
     text += jsonField("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
     text += jsonField("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
@@ -54,7 +67,7 @@ std::string historyJson(const PixelHistory& h, const unsigned char* shown)
     const int pixel[2] = {h.x, h.y};
     const int shownBytes[3] = {shown[0], shown[1], shown[2]};
     std::string text = "{\"pixel\": " + jsonList(pixel, 2);
-    text += jsonField("scene", h.scene == StartupScene ? "null" : std::string("\"") + h.scene + "\"");
+    text += jsonField("scene", h.scene == std::string(1, StartupScene) ? "null" : jsonString(h.scene));
     text += jsonField("frame", std::to_string(h.frame)) + jsonField("frames", std::to_string(h.frames));
     text += jsonField("shown", jsonList(shownBytes, 3));
     text += jsonField("shown_colour", jsonList(h.shown, 3));

@@ -62,11 +62,12 @@ std::string usageText()
            "                   set them up and their pixel tests, instead of the\n"
            "                   window's messages\n"
            "  --json           print the history or the timeline as one JSON object\n"
+           "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
-           "Exit status: 0 done, 1 failure (a file, memory or standard output),\n"
-           "2 usage error.\n";
+           "Exit status: 0 done, 1 failure (a file, a script, memory or standard\n"
+           "output), 2 usage error.\n";
 }
 
 const std::vector<struct option> SnapshotOptions = {
@@ -81,6 +82,7 @@ const std::vector<struct option> SnapshotOptions = {
     {"step", required_argument, nullptr, StepOption},
     {"depth", no_argument, nullptr, DepthOption},
     {"timeline", no_argument, nullptr, TimelineOption},
+    {"scene", required_argument, nullptr, SceneOption},
     {"help", no_argument, nullptr, 'h'}};
 
 namespace {
@@ -153,7 +155,9 @@ bool checkKeys(const std::string& keys, std::string& error)
 
 bool checkFrame(const Options& options, std::string& error)
 {
-    if (options.frame && !isAnimation(sceneAfter(options.keys, CurrScenario))) {
+    // A script's frames are known once it has run.
+    char shown = sceneAfter(options.keys, options.scene.empty() ? CurrScenario : 's');
+    if (options.frame && shown != 's' && !isAnimation(shown)) {
         error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
         return false;
     }
@@ -186,6 +190,10 @@ static bool checkCombination(const Options& options, std::string& error)
         error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
     }
+    if (options.scene.empty() && options.keys.find('s') != std::string::npos) {
+        error = "key 's' in --keys shows a scene script: give --scene FILE.lua too";
+        return false;
+    }
     return checkFrame(options, error);
 }
 
@@ -215,6 +223,13 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
     case JsonOption: options.json = true; return true;
     case DepthOption: options.depth = true; return true;
     case TimelineOption: options.timeline = true; return true;
+    case SceneOption:
+        if (!value.empty()) {
+            options.scene = value;
+            return true;
+        }
+        error = "bad --scene '': give the scene script's file, e.g. --scene floor.lua";
+        return false;
     default: return false;
     }
 }

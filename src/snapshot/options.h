@@ -25,6 +25,7 @@ struct Options {
     bool depth = false;             // the depth view instead of the colours
     bool timeline = false;          // print the frame's blocks
     bool json = false;              // the history or the timeline as JSON
+    std::string scene;              // a scene script: shown at start-up and by 's' 
     bool help = false;
 };
 
@@ -41,7 +42,7 @@ std::string usageText();
 // that takes these options and more numbers its own from OwnOptions.
 enum OptionCode {
     WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
-    StepOption, DepthOption, TimelineOption, OwnOptions
+    StepOption, DepthOption, TimelineOption, SceneOption, OwnOptions
 };
 
 // getopt_long's entries for the snapshot's options (-o and -h included).

@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "destroyed_window.h"
+#include "scene_option.h"
 #include "shell.h"
 #include "standard_streams.h"
 #include "window_options.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     glutMouseFunc(mouseCallback);
     glutIdleFunc(idleCallback);
     init();
+    watchSceneFile();
     glutMainLoop();
     return 0;
 }

@@ -51,6 +51,8 @@ static void checkAccepted(const Options& o)
     if (o.step)
         fuzzCheck(o.stepBlock >= 1 && o.stepTest >= -1 && !o.history, "a step names a block from 1, and no history");
     fuzzCheck(!o.virtualPixels || !o.output.empty(), "--virtual is the form of an output file");
+    bool showsScript = o.keys.find('s') != std::string::npos;
+    fuzzCheck(!showsScript || !o.scene.empty(), "the key 's' comes with a scene script");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -264,7 +264,7 @@ void probeAgain()
     float* cell = depthCell();
     float drawnDepth = cell ? *cell : 0;
     if (cell) *cell = depthBefore;
-    PixelProbe probe(inspectedX, inspectedY, 'i', 1, 1);
+    PixelProbe probe(inspectedX, inspectedY, "i", 1, 1);
     {
         QuietMessages quiet;
         Listening listening(probe);
