@@ -20,9 +20,9 @@
 // convention. With shift = 1/2 it samples at virtual x, where pixelpipe
 // does.
 //
-// Texels are fetched by pixelpipe's rule (wrap or clamp, then the nearest
-// texel by truncation) from GL's interpolated coordinates, so a texel can
-// differ only where the interpolation does.
+// Texels are fetched by pixelpipe's rule (texel_rule.h) from GL's
+// interpolated coordinates, so a texel can differ only where the
+// interpolation does.
 #include "gl_replay.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -32,6 +32,7 @@
 
 #include "libImage.h"
 #include "replay_input.h"
+#include "texel_rule.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void main()
 }
 )";
 
-const char* const FragmentShader = R"(#version 330 core
+const char* const FragmentShaderHead = R"(#version 330 core
 in vec3 smoothColour;
 noperspective in vec3 affineColour;
 in vec2 smoothTexCoord;
@@ -64,40 +65,14 @@ uniform bool screenSpaceColour;     // pixelpipe blends colours in screen space
 uniform bool screenSpaceTexCoord;   // and texture coordinates in affine mode
 uniform int texturing;              // 0 none, 1 texels, 2 a texture without pixels
 uniform vec3 missingTexel;
-uniform bool clampTexture;
-uniform sampler2D image;
 uniform uint blockNumber;
 layout(location = 0) out vec4 fragColour;
 layout(location = 1) out uint fragBlock;
 
-float wrapCoord(float v)
-{
-    if (isinf(v) || isnan(v)) return 0.0;
-    if (v > 1.0) return v - trunc(v);
-    if (v < 0.0) return (v + 1.0) - trunc(v);
-    return v;
-}
+)";
 
-float clampCoord(float v)
-{
-    if (v > 1.0) return 1.0;
-    if (v >= 0.0) return v;
-    return 0.0;
-}
-
-int texelIndex(int size, float c)
-{
-    return clamp(int(float(size - 1) * c), 0, size - 1);
-}
-
-vec3 texel(vec2 st)
-{
-    vec2 a = clampTexture ? vec2(clampCoord(st.s), clampCoord(st.t))
-                          : vec2(wrapCoord(st.s), wrapCoord(st.t));
-    ivec2 size = textureSize(image, 0);
-    return texelFetch(image, ivec2(texelIndex(size.x, a.s), texelIndex(size.y, a.t)), 0).rgb;
-}
-
+// After the texel rule.
+const char* const FragmentShaderMain = R"(
 void main()
 {
     vec3 c = screenSpaceColour ? affineColour : smoothColour;
@@ -127,7 +102,8 @@ unsigned link(std::string& error)
 {
     unsigned program = glCreateProgram();
     unsigned vs = compile(GL_VERTEX_SHADER, VertexShader, error);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, FragmentShader, error);
+    std::string fragment = std::string(FragmentShaderHead) + TexelRuleGlsl + FragmentShaderMain;
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);

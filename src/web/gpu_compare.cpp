@@ -19,6 +19,7 @@
 #include "history_text.h"
 #include "replay_input.h"
 #include "report.h"
+#include "texel_rule.h"
 #include "screen.h"
 
 namespace {
@@ -73,6 +74,12 @@ std::string blockJson(const ReplayBlock& b, int texture)
 }  // namespace
 
 extern "C" {
+
+// pixelpipe's texel rule in GLSL, for the page's fragment shader.
+EMSCRIPTEN_KEEPALIVE const char* pageTexelRule()
+{
+    return TexelRuleGlsl;
+}
 
 // Records the frame on the page and returns the replay's input as JSON:
 // {"grid": [columns, rows], "pixelSize", "corners": [address, floats],

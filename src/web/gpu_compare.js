@@ -87,7 +87,7 @@ window.pixelpipeCompare = (() => {
   function openWebgl() {
     if (webgl !== undefined) return webgl;
     try {
-      webgl = pixelpipeWebglReplay.open();
+      webgl = pixelpipeWebglReplay.open(Module);
     } catch (e) {
       webgl = null;
       status.textContent = `No comparison with the GPU: ${e.message}.`;

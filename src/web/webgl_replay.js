@@ -46,9 +46,9 @@ void main()
 }
 `;
 
-  // The texel rule is pixelpipe's (wrap or clamp, then the nearest texel
-  // by truncation), as in the native replay's shader.
-  const FragmentShader = `#version 300 es
+  // The fragment shader, around pixelpipe's texel rule, which the program
+  // gives (the native replay's, texel_rule.h).
+  const FragmentShaderHead = `#version 300 es
 precision highp float;
 precision highp int;
 in vec3 blendedColour;
@@ -59,40 +59,13 @@ uniform bool screenSpace;
 uniform bool perspectiveTexCoord;
 uniform int texturing;
 uniform vec3 missingTexel;
-uniform bool clampTexture;
-uniform highp sampler2D image;
 uniform uint blockNumber;
 layout(location = 0) out vec4 fragColour;
 layout(location = 1) out uint fragBlock;
 
-float wrapCoord(float v)
-{
-    if (isinf(v) || isnan(v)) return 0.0;
-    if (v > 1.0) return v - trunc(v);
-    if (v < 0.0) return (v + 1.0) - trunc(v);
-    return v;
-}
+`;
 
-float clampCoord(float v)
-{
-    if (v > 1.0) return 1.0;
-    if (v >= 0.0) return v;
-    return 0.0;
-}
-
-int texelIndex(int size, float c)
-{
-    return clamp(int(float(size - 1) * c), 0, size - 1);
-}
-
-vec3 texel(vec2 st)
-{
-    vec2 a = clampTexture ? vec2(clampCoord(st.s), clampCoord(st.t))
-                          : vec2(wrapCoord(st.s), wrapCoord(st.t));
-    ivec2 size = textureSize(image, 0);
-    return texelFetch(image, ivec2(texelIndex(size.x, a.s), texelIndex(size.y, a.t)), 0).rgb;
-}
-
+  const FragmentShaderMain = `
 void main()
 {
     vec3 c = blendedColour;
@@ -114,10 +87,10 @@ void main()
     return shader;
   }
 
-  function link(gl) {
+  function link(gl, texelRule) {
     const program = gl.createProgram();
     gl.attachShader(program, compile(gl, gl.VERTEX_SHADER, VertexShader));
-    gl.attachShader(program, compile(gl, gl.FRAGMENT_SHADER, FragmentShader));
+    gl.attachShader(program, compile(gl, gl.FRAGMENT_SHADER, FragmentShaderHead + texelRule + FragmentShaderMain));
     gl.linkProgram(program);
     if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error("WebGL refused to link the shaders");
     return program;
@@ -242,9 +215,10 @@ void main()
 
   return {
     // A WebGL2 context of its own, or null where the browser has none.
-    open() {
+    open(module) {
       const gl = document.createElement("canvas").getContext("webgl2", { antialias: false });
-      return gl ? { gl, program: link(gl), renderer: rendererName(gl) } : null;
+      const texelRule = module.UTF8ToString(module._pageTexelRule());
+      return gl ? { gl, program: link(gl, texelRule), renderer: rendererName(gl) } : null;
     },
 
     // Draws the three replays of `input` (the program's pageCompareRecord)
