@@ -105,6 +105,8 @@ window.pixelpipeCompare = (() => {
     } catch (e) {
       status.textContent = `No comparison with the GPU: ${e.message}.`;
       shown = null;
+      counts.textContent = "";
+      canvases.forEach((canvas) => canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height));
     }
   }
 
