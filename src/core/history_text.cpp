@@ -57,11 +57,9 @@ std::string depthTestText(const PixelEvent& e)
                   equal);
 }
 
-// "block 3" and, for a block a script drew, the line of its myBegin.
 std::string blockText(const PixelEvent& e)
 {
-    if (!e.source.known()) return format("block %d", e.block);
-    return format("block %d (%s:%d)", e.block, e.source.file, e.source.line);
+    return blockName(e.block, e.source);
 }
 
 // The script lines of a block's vertices; nothing for a scene in C++.

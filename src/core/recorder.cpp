@@ -23,6 +23,7 @@ static RecordedCorner cornerOf(const VLIST& list, int i)
     c.depth = list.vz[i];
     std::copy(list.col[i], list.col[i] + 3, c.colour);
     std::copy(list.texst[i], list.texst[i] + 2, c.texCoord);
+    c.source = list.from[i];
     return c;
 }
 
@@ -39,6 +40,7 @@ void FrameRecorder::blockStarts(const BlockStart& b)
         r.clamp = CurrTex->clamp != 0;
     }
     r.perspective = PCTexMap;
+    r.source = b.list.begun;
     for (int i = 0; i < b.list.n; i++) r.corners.push_back(cornerOf(b.list, i));
     if (b.list.mode == TRIANGLES) r.box = b.box;
     if (b.list.mode == TRIANGLES && !walkTriangles) r.tested = b.box.pixels();

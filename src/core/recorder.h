@@ -17,6 +17,7 @@ struct RecordedCorner {
     float depth;          // z after the division
     float colour[3];
     float texCoord[2];
+    SourceLine source;    // the script line of its myVertex, if a script drew it
 };
 
 struct BlockRecord {
@@ -26,6 +27,7 @@ struct BlockRecord {
     std::string texture;           // the bound texture's file name, or empty
     bool perspective = false;      // perspective-correct texture coordinates
     bool clamp = false;            // the texture's addressing
+    SourceLine source;             // the script line of its myBegin, if a script drew it
     std::vector<RecordedCorner> corners;   // every vertex; a triangle uses the first three
     Box box;                       // the pixels tested: a triangle's box, the points' pixels
     long tested = 0, inside = 0, drawn = 0, hidden = 0;

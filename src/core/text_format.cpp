@@ -12,3 +12,9 @@ std::string format(const char* pattern, ...)
     va_end(args);
     return text;
 }
+
+std::string blockName(int block, const SourceLine& begun)
+{
+    if (!begun.known()) return format("block %d", block);
+    return format("block %d (%s:%d)", block, begun.file, begun.line);
+}

@@ -40,7 +40,8 @@ std::string cornersText(const BlockRecord& b)
     for (const RecordedCorner& c : b.corners)
         text += format("    (%.4g, %.4g, %.4g, %.4g; %.4g, %.4g, %.4g, %.4g) colour %.4g, %.4g, %.4g, texture %.4g, %.4g\n",
                        c.pixel[0], c.pixel[1], c.depth, c.clip[3], c.clip[0], c.clip[1], c.clip[2], c.clip[3],
-                       c.colour[0], c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]);
+                       c.colour[0], c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]) +
+                (c.source.known() ? format("      from line %d\n", c.source.line) : "");
     return text;
 }
 
@@ -60,8 +61,8 @@ std::string timelineText(const FrameRecord& r)
     if (r.frames > 1) text += format(", frame %d of %d", r.frame, r.frames);
     text += format(", grid %d x %d: %zu blocks\n", r.gridWidth, r.gridHeight, r.blocks.size());
     for (const BlockRecord& b : r.blocks) {
-        text += format("block %d, %s of %zu vertices\n", b.block, b.type == POINTS ? "points" : "triangle",
-                       b.corners.size());
+        text += format("%s, %s of %zu vertices\n", blockName(b.block, b.source).c_str(),
+                       b.type == POINTS ? "points" : "triangle", b.corners.size());
         text += setupText(b) + cornersText(b) + countsText(b);
     }
     return text;

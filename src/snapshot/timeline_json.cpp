@@ -1,5 +1,7 @@
 // Matrices are rows of four; a box is [x_min, y_min, x_max, y_max], null
-// when empty; a block's "source" is null for the built-in scenes.
+// when empty; a block's "source" (the script line of its myBegin) is null
+// for the built-in scenes, and a corner has a "line" only when a script drew
+// it.
 #include "timeline_json.h"
 
 #include "json_text.h"
@@ -18,6 +20,7 @@ std::string cornerJson(const RecordedCorner& c)
     std::string text = "{\"clip\": " + jsonList(c.clip, 4);
     text += jsonField("pixel", jsonList(c.pixel, 2)) + jsonField("depth", jsonNumber(c.depth));
     text += jsonField("colour", jsonList(c.colour, 3)) + jsonField("texture_coordinates", jsonList(c.texCoord, 2));
+    if (c.source.known()) text += jsonField("line", std::to_string(c.source.line));
     return text + "}";
 }
 
@@ -36,6 +39,12 @@ std::string textureJson(const BlockRecord& b)
            jsonField("addressing", b.clamp ? "\"clamp\"" : "\"wrap\"") + "}";
 }
 
+std::string sourceJson(const SourceLine& s)
+{
+    if (!s.known()) return "null";
+    return "{\"file\": " + jsonString(s.file) + ", \"line\": " + std::to_string(s.line) + "}";
+}
+
 std::string blockJson(const BlockRecord& b)
 {
     std::string text = "{\"block\": " + std::to_string(b.block);
@@ -46,7 +55,7 @@ std::string blockJson(const BlockRecord& b)
     text += jsonField("tested", std::to_string(b.tested)) + jsonField("inside", std::to_string(b.inside));
     text += jsonField("drawn", std::to_string(b.drawn)) + jsonField("hidden", std::to_string(b.hidden));
     text += jsonField("modelview", matrixJson(b.modelview)) + jsonField("projection", matrixJson(b.projection));
-    text += jsonField("texture", textureJson(b)) + jsonField("source", "null");
+    text += jsonField("texture", textureJson(b)) + jsonField("source", sourceJson(b.source));
     return text + "}";
 }
 

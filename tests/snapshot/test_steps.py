@@ -86,6 +86,23 @@ class Steps(unittest.TestCase):
         points = timeline("--keys", "a")["blocks"][0]
         self.assertEqual((points["type"], points["tested"], points["drawn"], points["box"]), ("points", 3, 3, [15, 10, 23, 15]))
 
+    def test_the_timeline_names_the_script_lines_of_blocks_and_corners(self):
+        lines = ["myLoadIdentity()", "myBegin(TRIANGLES)", "myVertex(0, 0, 0)", "myVertex(0.5, 0, 0)",
+                 "myVertex(0.5, 0.5, 0)", "myEnd()", "myBegin(POINTS) myVertex(0, 0, 0) myEnd()"]
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "lines.lua")
+            with open(script, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            triangle, points = timeline("--scene", script)["blocks"]
+            text = run("--scene", script, "--timeline").stdout
+        self.assertEqual(triangle["source"], {"file": script, "line": 2})
+        self.assertEqual([c["line"] for c in triangle["corners"]], [3, 4, 5])
+        self.assertEqual((points["source"]["line"], points["corners"][0]["line"]), (7, 7))
+        self.assertIn("block 1 (%s:2), triangle of 3 vertices" % script, text)
+        built_in = timeline("--keys", "c")["blocks"][0]
+        self.assertIsNone(built_in["source"])
+        self.assertNotIn("line", built_in["corners"][0])
+
     def test_the_depth_view_is_grey_where_triangles_drew_and_pale_elsewhere(self):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "depth.ppm")
