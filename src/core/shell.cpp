@@ -101,14 +101,14 @@ PixelHistory historyOf(int x, int y, int frame)
     return finishProbe();
 }
 
-void clickCallback(int windowX, int windowY)
+void clickCallback(int windowX, int windowY, int frame)
 {
     int x, y;
     if (!virtualPixelAt(windowX, windowY, &x, &y)) {
         message("click at (%d, %d) is off the grid\n", windowX, windowY);
         return;
     }
-    message("%s", historyText(historyOf(x, y, 0)).c_str());
+    message("%s", historyText(historyOf(x, y, frame)).c_str());
     fflush(stdout);
 }
 

@@ -2,11 +2,14 @@
 // swapped frame put on the page's canvas.
 //
 // A browser shows nothing until a callback returns, but an animation swaps
-// its 40 frames inside one display callback. The frames are therefore kept
-// as they are swapped and shown one per browser frame afterwards. Keys and
-// clicks that arrive while frames are still to be shown wait, as they wait
-// in the window's event queue while the animation runs, and are handled
-// together once the last frame is on the page, before the frame they ask for.
+// its frames inside one display callback. The frames are therefore kept as
+// they are swapped and played one per browser frame afterwards. Keys and
+// clicks that arrive while the frames play wait, as they wait in the
+// window's event queue while the animation runs, and are handled together
+// once the last frame is on the page, before the frame they ask for.
+//
+// The page can also pause the playing and show any kept frame; a click then
+// gives the history of the frame shown, and keys are handled at once.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -27,7 +30,20 @@ struct PageEvent {
 
 const int MaxSide = 1280;   // every kept frame of an animation is a full picture
 
-std::deque<RgbImage> unshownFrames;
+// The frames of the last display that drew any, and the one on the page
+// (-1 before the first is shown).
+struct KeptFrames {
+    std::vector<RgbImage> frames;
+    int onPage = -1;
+    bool paused = false;
+
+    int count() const { return (int)frames.size(); }
+    bool lastOnPage() const { return onPage == count() - 1; }
+    bool playing() const { return !paused && !lastOnPage(); }
+};
+
+KeptFrames kept;
+std::vector<RgbImage> swapped;   // frames of the display under way
 std::deque<PageEvent> waitingEvents;
 std::vector<unsigned char> rgba;
 
@@ -35,9 +51,9 @@ EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
     pixelpipePage.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
 });
 
-void showNextFrame()
+void showFrame(int index)
 {
-    const RgbImage& frame = unshownFrames.front();
+    const RgbImage& frame = kept.frames[index];
     size_t count = (size_t)frame.width * frame.height;
     rgba.resize(count * 4);
     for (size_t i = 0; i < count; i++) {
@@ -47,27 +63,43 @@ void showNextFrame()
         rgba[4 * i + 3] = 255;
     }
     putOnCanvas(rgba.data(), frame.width, frame.height);
-    unshownFrames.pop_front();
+    kept.onPage = index;
 }
 
+// The frames a display just swapped replace the kept ones and start playing.
+void keepSwappedFrames()
+{
+    if (swapped.empty()) return;
+    kept.frames.swap(swapped);
+    swapped.clear();
+    kept.onPage = -1;
+    kept.paused = false;
+    showFrame(0);
+}
+
+// A click asks for the frame on the page, unless a key before it in the same
+// batch asked for a new picture: then it means the frame the keys end on.
 void handleWaitingEvents()
 {
+    int clickFrame = kept.lastOnPage() ? 0 : kept.onPage + 1;
     while (!waitingEvents.empty()) {
         PageEvent event = waitingEvents.front();
         waitingEvents.pop_front();
-        if (event.isClick)
-            clickCallback(event.x, event.y);
-        else
+        if (event.isClick) {
+            clickCallback(event.x, event.y, clickFrame);
+        } else {
             keyCallback(event.key, 0, 0);
+            clickFrame = 0;
+        }
     }
     drawAskedFrame();
-    if (!unshownFrames.empty()) showNextFrame();
+    keepSwappedFrames();
 }
 
 void arrive(PageEvent event)
 {
     waitingEvents.push_back(event);
-    if (unshownFrames.empty()) handleWaitingEvents();
+    if (!kept.playing()) handleWaitingEvents();
 }
 
 // "WIDTHxHEIGHT", each side 1 ... MaxSide.
@@ -93,19 +125,19 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size)
         exit(1);
     }
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
-        unshownFrames.push_back(framebuffer.shown());
+        swapped.push_back(framebuffer.shown());
     };
     startFramebufferScreen(width, height);
-    if (!unshownFrames.empty()) showNextFrame();
+    keepSwappedFrames();
 }
 
-// One browser frame: the next kept frame, or else what has been waiting.
-// The last frame of an animation thus stays on the page for at least one
-// browser frame before the next key changes it.
+// One browser frame: the next frame of those playing, or else what has
+// been waiting. The last frame of an animation thus stays on the page for at
+// least one browser frame before the next key changes it.
 EMSCRIPTEN_KEEPALIVE void pageFrame()
 {
-    if (!unshownFrames.empty())
-        showNextFrame();
+    if (kept.playing())
+        showFrame(kept.onPage + 1);
     else if (!waitingEvents.empty())
         handleWaitingEvents();
 }
@@ -125,10 +157,44 @@ EMSCRIPTEN_KEEPALIVE void pageHelp()
     printHelp();
 }
 
-// Frames and events still to come: 0 once the page shows what the keys asked for.
+// Pausing keeps the frame on the page; going on plays from it, or from the
+// first frame once the last is shown.
+EMSCRIPTEN_KEEPALIVE void pagePause(int pause)
+{
+    if (!pause && kept.lastOnPage() && kept.count() > 1) kept.onPage = -1;
+    kept.paused = pause != 0;
+}
+
+// Shows kept frame `frame` (from 1) and pauses there.
+EMSCRIPTEN_KEEPALIVE void pageShowFrame(int frame)
+{
+    if (frame < 1 || frame > kept.count()) return;
+    kept.paused = true;
+    showFrame(frame - 1);
+}
+
+EMSCRIPTEN_KEEPALIVE int pageFrameCount()
+{
+    return kept.count();
+}
+
+// The frame on the page, from 1.
+EMSCRIPTEN_KEEPALIVE int pageFrameShown()
+{
+    return kept.onPage + 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int pagePaused()
+{
+    return kept.paused ? 1 : 0;
+}
+
+// Frames still to play and events still waiting: 0 once the page shows what
+// the keys asked for (or the playing is paused).
 EMSCRIPTEN_KEEPALIVE int pageBusy()
 {
-    return (int)(unshownFrames.size() + waitingEvents.size());
+    int toPlay = kept.playing() ? kept.count() - 1 - kept.onPage : 0;
+    return toPlay + (int)waitingEvents.size();
 }
 
 }

@@ -44,8 +44,33 @@ function call(entry, ...args) {
   }
 }
 
+// The frame controls under the screen, shown for an animation: pause or
+// play, and a slider that shows any of its frames (and pauses there).
+const frameTools = {
+  box: document.getElementById("frames"),
+  pause: document.getElementById("pause"),
+  slider: document.getElementById("frameSlider"),
+  number: document.getElementById("frameNumber"),
+
+  follow() {
+    const count = Module._pageFrameCount();
+    this.box.hidden = count <= 1;
+    if (count <= 1) return;
+    const shown = Module._pageFrameShown();
+    this.slider.max = count;
+    this.slider.value = shown;
+    this.number.textContent = `frame ${shown} of ${count}`;
+    this.pause.textContent = Module._pagePaused() || shown === count ? "Play" : "Pause";
+  },
+};
+frameTools.pause.addEventListener("click", () => {
+  call(Module._pagePause, frameTools.pause.textContent === "Pause" ? 1 : 0);
+});
+frameTools.slider.addEventListener("input", () => call(Module._pageShowFrame, Number(frameTools.slider.value)));
+
 function browserFrame() {
   call(Module._pageFrame);
+  if (running) frameTools.follow();
   if (running) requestAnimationFrame(browserFrame);
 }
 
@@ -81,9 +106,14 @@ function keyCode(event) {
   return NamedKeys[event.key] ?? null;
 }
 
+// Keys typed into the editor and the page's controls are theirs.
+function forTheProgram(event) {
+  return !(event.target instanceof Element && event.target.closest("#editor, input, select, textarea, button"));
+}
+
 window.addEventListener("keydown", (event) => {
   const code = keyCode(event);
-  if (code === null || !running) return;
+  if (code === null || !running || !forTheProgram(event)) return;
   if (event.key !== "Tab") event.preventDefault();
   call(Module._pageKey, code);
 });

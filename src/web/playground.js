@@ -1,0 +1,221 @@
+// The playground around the screen: the script editor, running the script
+// (Run, Ctrl+Enter, Auto-run), the examples menu, keeping the text in the
+// browser and in links, adding textures, and the pixel history's links back
+// to the script's lines.
+"use strict";
+
+const ScriptName = "scene.lua";
+const StorageKey = "pixelpipe.script";
+const AutoRunPause = 300;   // ms after the last edit
+const DefaultExample = "two_triangles.lua";
+
+const scriptMessage = document.getElementById("scriptMessage");
+const examplesMenu = document.getElementById("examples");
+const autoRun = document.getElementById("autorun");
+let editor = null;
+let savedText = "";       // the text last loaded from an example, a file or a link
+let autoRunTimer = 0;
+
+// ---- running ------------------------------------------------------------
+
+// The text goes to the program as the scene file and `s` shows it, as a
+// student edits the file and presses `s` in the window.
+function runScript() {
+  clearTimeout(autoRunTimer);
+  if (!playground.ready()) return;
+  const text = editor.text();
+  localStorage.setItem(StorageKey, text);
+  editor.markError(0);
+  scriptMessage.textContent = "";
+  playground.runText(text, (failure) => {
+    if (!failure) return;
+    scriptMessage.textContent = failure.message;
+    editor.markError(failure.line);
+  });
+}
+
+function edited() {
+  clearTimeout(autoRunTimer);
+  if (autoRun.checked) autoRunTimer = setTimeout(runScript, AutoRunPause);
+}
+
+// ---- examples, files and links ------------------------------------------
+
+function loadText(text, { ask = true } = {}) {
+  if (ask && editor.text() !== savedText && !confirm("Replace the script in the editor? Your changes are lost.")) {
+    return false;
+  }
+  savedText = text;
+  editor.setText(text);
+  runScript();
+  return true;
+}
+
+function fillExamplesMenu() {
+  const names = playground.exampleNames();
+  examplesMenu.replaceChildren(new Option("choose…", ""), ...names.map((name) => new Option(name, name)));
+}
+
+examplesMenu.addEventListener("change", () => {
+  const name = examplesMenu.value;
+  examplesMenu.value = "";
+  if (name) loadText(playground.exampleText(name));
+});
+
+document.getElementById("openScript").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (file) loadText(await file.text());
+});
+
+// base64url of the deflate-raw compressed text, and back.
+async function squeeze(text) {
+  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate-raw"));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  let binary = "";
+  for (const b of bytes) binary += String.fromCharCode(b);
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+async function unsqueeze(code) {
+  if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error("not base64url");
+  const binary = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  return new TextDecoder("utf-8", { fatal: true }).decode(await new Response(stream).arrayBuffer());
+}
+
+document.getElementById("copyLink").addEventListener("click", async () => {
+  const link = new URL(location.href);
+  link.hash = "scene=" + (await squeeze(editor.text()));
+  history.replaceState(null, "", link);
+  try {
+    await navigator.clipboard.writeText(link.href);
+    scriptMessage.textContent = "The link to this script is in the address bar and on the clipboard.";
+  } catch {
+    scriptMessage.textContent = "The link to this script is in the address bar.";
+  }
+});
+
+// The text the page starts with: a #scene= link, else ?scene= (the plain
+// text, URL-encoded), else what was kept in the browser, else the default
+// example. A link that does not decode is named in the output.
+async function startText() {
+  const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
+  if (hash !== null) {
+    try {
+      return await unsqueeze(hash);
+    } catch {
+      playground.say("the link's #scene= does not decode to a script; showing the default example");
+      return playground.exampleText(DefaultExample);
+    }
+  }
+  const query = new URLSearchParams(location.search).get("scene");
+  if (query !== null) return query;
+  return localStorage.getItem(StorageKey) ?? playground.exampleText(DefaultExample);
+}
+
+// ---- textures -----------------------------------------------------------
+
+// A PNG is decoded by the browser and handed on as the PPM the program
+// reads; a PPM goes as it is, so the program's reader judges it.
+async function textureFile(file) {
+  if (!/\.png$/i.test(file.name)) return new Uint8Array(await file.arrayBuffer());
+  const image = await createImageBitmap(file, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+  const canvas = new OffscreenCanvas(image.width, image.height);
+  const context = canvas.getContext("2d");
+  context.drawImage(image, 0, 0);
+  const rgba = context.getImageData(0, 0, image.width, image.height).data;
+  const header = new TextEncoder().encode(`P6\n${image.width} ${image.height}\n255\n`);
+  const ppm = new Uint8Array(header.length + image.width * image.height * 3);
+  ppm.set(header);
+  for (let i = 0, o = header.length; i < rgba.length; i += 4) {
+    ppm[o++] = rgba[i];
+    ppm[o++] = rgba[i + 1];
+    ppm[o++] = rgba[i + 2];
+  }
+  return ppm;
+}
+
+// A plain name myBindTexture takes: the file's own, as .ppm.
+function textureName(fileName) {
+  return fileName.replace(/\.(png|ppm)$/i, "").replace(/[^A-Za-z0-9_.-]/g, "_").replace(/^\.+/, "_") + ".ppm";
+}
+
+document.getElementById("addTexture").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (!file) return;
+  const name = textureName(file.name);
+  try {
+    playground.addTexture(name, await textureFile(file));
+    scriptMessage.textContent = `texture ${name} added: myBindTexture("${name}")`;
+  } catch {
+    playground.say(`${file.name}: the browser cannot decode this image`);
+    return;
+  }
+  runScript();
+});
+
+// ---- the pixel history's links ------------------------------------------
+
+// Lines of the output that name a script line become links to it; the
+// lines of one history event form a group whose hover marks every script
+// line the group names (the block's myBegin and its corners' myVertex).
+const SourcePattern = new RegExp(`\\b${ScriptName.replace(".", "\\.")}:(\\d+)`, "g");
+let eventGroup = null;
+
+function outputLine(text) {
+  const line = document.createElement("span");
+  let at = 0;
+  for (const match of text.matchAll(SourcePattern)) {
+    line.append(text.slice(at, match.index));
+    const link = document.createElement("a");
+    link.textContent = match[0];
+    link.dataset.line = match[1];
+    line.append(link);
+    at = match.index + match[0].length;
+  }
+  line.append(text.slice(at) + "\n");
+  if (/^block \d+/.test(text)) {
+    eventGroup = document.createElement("span");
+    eventGroup.className = "event";
+  } else if (!text.startsWith("  ")) {
+    eventGroup = null;
+  }
+  if (!eventGroup) return line;
+  eventGroup.append(line);
+  return eventGroup;
+}
+
+function linesNamedIn(element) {
+  return [...element.querySelectorAll("a[data-line]")].map((a) => Number(a.dataset.line));
+}
+
+const consolePane = document.getElementById("console");
+consolePane.addEventListener("click", (event) => {
+  const link = event.target.closest("a[data-line]");
+  if (link) editor.goToLine(Number(link.dataset.line));
+});
+consolePane.addEventListener("mouseover", (event) => {
+  const group = event.target.closest(".event");
+  if (group) editor.markHistory(linesNamedIn(group));
+});
+
+// ---- start --------------------------------------------------------------
+
+document.getElementById("run").addEventListener("click", runScript);
+autoRun.addEventListener("change", edited);
+
+playground.formatLine = outputLine;
+playground.onReady(async () => {
+  fillExamplesMenu();
+  const text = await startText();
+  savedText = text;
+  editor = pixelpipeEditor.createEditor(document.getElementById("editor"), {
+    text,
+    onChange: edited,
+    onRun: runScript,
+  });
+  runScript();
+});
