@@ -1,0 +1,57 @@
+// Scene scripts: a scene written in Lua with the pipeline's own calls
+// (myBegin, myColor, myVertex, myRotate, ...), run in a sandbox under
+// counted budgets. The binding sees only a script's name and text: the
+// front ends read files (or take text from a page) and hand it over.
+//
+// A display runs the script afresh in a new interpreter: the chunk once,
+// then, if it defines `function draw(frame)`, each of its `frames` frames
+// (1 ... 40, default 1), begun as the built-in animations begin theirs.
+// A failure (syntax, run time, budget) ends the display with one line
+// "NAME:LINE: message", naming the script's own line.
+#ifndef SCENE_SCRIPT_H
+#define SCENE_SCRIPT_H
+
+#include <string>
+
+#include "user_scene.h"
+
+// What one frame (or the chunk itself) may use. Counted, not timed, so a
+// script stops at the same line on every machine.
+namespace ScriptBudget {
+const long long Instructions = 20000000;       // Lua instructions
+const long long Vertices = 1000000;            // vertices drawn by myEnd
+const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
+const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
+const long long TextBytes = 4LL << 20;         // the script's text
+}  // namespace ScriptBudget
+
+const int MaxScriptFrames = 40;
+
+class SceneScript : public UserScene {
+public:
+    // The script called `name` in messages, with the text `text`.
+    void setText(const std::string& name, const std::string& text);
+    // A script whose text could not be had: every display fails with
+    // `problem`, a line that names the script.
+    void setUnreadable(const std::string& name, const std::string& problem);
+
+    const std::string& name() const override { return scriptName; }
+    void reload() override {}
+    void draw() override;
+    int frames() const override { return frameCount; }
+
+    // The failure line of the last display, or empty if it ran to its end.
+    const std::string& lastError() const { return error; }
+    // Whether a display prints its failure line with the program's
+    // messages (the window does); otherwise the front end reports it.
+    bool printErrors = true;
+
+private:
+    std::string scriptName = "scene.lua";
+    std::string text;
+    std::string unreadable;
+    std::string error;
+    int frameCount = 1;
+};
+
+#endif
