@@ -18,9 +18,21 @@ ensure_web_packages() {
 build_web() {
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     fetch_lua_source "$ROOT/build-web/lua"
+    install_editor_packages "$ROOT/src/web"
     emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release \
         -DPIXELPIPE_LUA_SOURCE="$ROOT/build-web/lua/source" >/dev/null
     cmake --build "$ROOT/build-web" -j "$(nproc)"
+}
+
+# The npm packages the page's editor is bundled from, as package-lock.json
+# pins them; installed again only when the lockfile changes.
+install_editor_packages() {
+    local dir=$1
+    [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+    (cd "$dir" && npm ci --no-audit --no-fund --silent) || {
+        echo "npm could not install the editor's packages in $dir; check that this machine reaches the npm registry" >&2
+        exit 1
+    }
 }
 
 # The page's Lua interpreter is built from Debian's own lua5.4 source

@@ -10,28 +10,44 @@
 //
 // The page can also pause the playing and show any kept frame; a click then
 // gives the history of the frame shown, and keys are handled at once.
+//
+// The page's scene script comes as text from the editor, a link or a file,
+// and waits like a key; it is drawn as the key 's' draws it. A script that
+// fails leaves the last good picture on the page, and its text is replaced
+// by the last good one, so that what is drawn again (a key, a click's
+// history) is what the page shows.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "framebuffer.h"
+#include "libImage.h"
+#include "scene_script.h"
 #include "shell.h"
 
 namespace {
 
+enum class EventKind { Key, Click, Script };
+
 struct PageEvent {
-    bool isClick;
+    EventKind kind;
     unsigned char key;
     int x, y;
+    std::string text;   // of a script
 };
+
+const char* const ScriptName = "scene.lua";
 
 const int MaxSide = 1280;   // every kept frame of an animation is a full picture
 
 // The frames of the last display that drew any, and the one on the page
-// (-1 before the first is shown).
+// (-1 before the first is shown). An animation swaps each of its frames and
+// then once more, with the grid drawn over its last frame: that picture,
+// which the window is left with, stands for the last frame.
 struct KeptFrames {
     std::vector<RgbImage> frames;
     int onPage = -1;
@@ -40,15 +56,27 @@ struct KeptFrames {
     int count() const { return (int)frames.size(); }
     bool lastOnPage() const { return onPage == count() - 1; }
     bool playing() const { return !paused && !lastOnPage(); }
+
+    // Frames of the scene, numbered from 1, and where each is kept.
+    int sceneFrames() const { return count() > 1 ? count() - 1 : count(); }
+    int indexOf(int frame) const { return frame == sceneFrames() ? count() - 1 : frame - 1; }
+    int frameOnPage() const { return lastOnPage() ? sceneFrames() : onPage + 1; }
 };
 
 KeptFrames kept;
 std::vector<RgbImage> swapped;   // frames of the display under way
 std::deque<PageEvent> waitingEvents;
 std::vector<unsigned char> rgba;
+SceneScript pageScript;
+std::string goodText;   // of the last script that ran to its end
 
 EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
     pixelpipePage.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+});
+
+// After each script the page gave: its failure line, or "" if it ran to its end.
+EM_JS(void, tellScriptRan, (const char* failure), {
+    pixelpipePage.scriptRan(UTF8ToString(failure));
 });
 
 void showFrame(int index)
@@ -77,22 +105,46 @@ void keepSwappedFrames()
     showFrame(0);
 }
 
+// A script's display: kept if it ran to its end; otherwise the frames it
+// swapped are dropped and the last good text comes back.
+void finishScript(int scripts, const std::string& text)
+{
+    const std::string failure = pageScript.lastError();
+    if (failure.empty()) {
+        goodText = text;
+    } else {
+        swapped.clear();
+        pageScript.setText(ScriptName, goodText);
+    }
+    for (int i = 0; i < scripts; i++) tellScriptRan(failure.c_str());
+}
+
 // A click asks for the frame on the page, unless a key before it in the same
 // batch asked for a new picture: then it means the frame the keys end on.
+// Of several scripts waiting, each replaces the one before; the last is drawn.
 void handleWaitingEvents()
 {
     int clickFrame = kept.lastOnPage() ? 0 : kept.onPage + 1;
+    int scripts = 0;
+    std::string scriptText;
     while (!waitingEvents.empty()) {
-        PageEvent event = waitingEvents.front();
+        PageEvent event = std::move(waitingEvents.front());
         waitingEvents.pop_front();
-        if (event.isClick) {
+        if (event.kind == EventKind::Click) {
             clickCallback(event.x, event.y, clickFrame);
-        } else {
-            keyCallback(event.key, 0, 0);
-            clickFrame = 0;
+            continue;
         }
+        if (event.kind == EventKind::Script) {
+            scriptText = std::move(event.text);
+            pageScript.setText(ScriptName, scriptText);
+            event.key = 's';
+            scripts++;
+        }
+        keyCallback(event.key, 0, 0);
+        clickFrame = 0;
     }
     drawAskedFrame();
+    if (scripts > 0) finishScript(scripts, scriptText);
     keepSwappedFrames();
 }
 
@@ -127,6 +179,8 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size)
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         swapped.push_back(framebuffer.shown());
     };
+    pageScript.setText(ScriptName, "");
+    setUserScene(&pageScript);
     startFramebufferScreen(width, height);
     keepSwappedFrames();
 }
@@ -144,12 +198,39 @@ EMSCRIPTEN_KEEPALIVE void pageFrame()
 
 EMSCRIPTEN_KEEPALIVE void pageKey(int key)
 {
-    arrive({false, (unsigned char)key, 0, 0});
+    arrive({EventKind::Key, (unsigned char)key, 0, 0, {}});
 }
 
 EMSCRIPTEN_KEEPALIVE void pageClick(int canvasX, int canvasY)
 {
-    arrive({true, 0, canvasX, canvasY});
+    arrive({EventKind::Click, 0, canvasX, canvasY, {}});
+}
+
+// Draws `text` as the scene script, once what waits before it is done;
+// tellScriptRan reports how it went.
+EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text)
+{
+    arrive({EventKind::Script, 's', 0, 0, text});
+}
+
+// Whether a texture called `name` has been read: a new file of that name
+// would not be seen.
+EMSCRIPTEN_KEEPALIVE int pageTextureInUse(const char* name)
+{
+    return find_image(name) != nullptr;
+}
+
+// Reads texture file `name` as a bind reads it, printing its size or what is
+// wrong with it, and forgets it again: the first bind reads it anew.
+EMSCRIPTEN_KEEPALIVE void pageCheckTexture(const char* name)
+{
+    FILE* file = fopen(name, "rb");
+    if (!file) return;
+    IMAGE scratch = {};
+    snprintf(scratch.name, sizeof scratch.name, "%s", name);
+    readPPM(&scratch, file);
+    fclose(file);
+    free(scratch.data);
 }
 
 EMSCRIPTEN_KEEPALIVE void pageHelp()
@@ -165,23 +246,23 @@ EMSCRIPTEN_KEEPALIVE void pagePause(int pause)
     kept.paused = pause != 0;
 }
 
-// Shows kept frame `frame` (from 1) and pauses there.
+// Shows frame `frame` (from 1) of the scene and pauses there.
 EMSCRIPTEN_KEEPALIVE void pageShowFrame(int frame)
 {
-    if (frame < 1 || frame > kept.count()) return;
+    if (frame < 1 || frame > kept.sceneFrames()) return;
     kept.paused = true;
-    showFrame(frame - 1);
+    showFrame(kept.indexOf(frame));
 }
 
 EMSCRIPTEN_KEEPALIVE int pageFrameCount()
 {
-    return kept.count();
+    return kept.sceneFrames();
 }
 
-// The frame on the page, from 1.
+// The scene's frame on the page, from 1.
 EMSCRIPTEN_KEEPALIVE int pageFrameShown()
 {
-    return kept.onPage + 1;
+    return kept.frameOnPage();
 }
 
 EMSCRIPTEN_KEEPALIVE int pagePaused()

@@ -13,9 +13,41 @@ let printInto = consolePane;
 let running = false;
 
 function appendLine(pane, text) {
-  pane.append(text + "\n");
+  if (pane === consolePane && playground.formatLine) pane.append(playground.formatLine(text));
+  else pane.append(text + "\n");
   pane.scrollTop = pane.scrollHeight;
 }
+
+// What the playground (playground.js) uses of the program.
+const playground = {
+  formatLine: null,         // the output pane's line for a printed line
+  runFromKey: null,         // what the key 's' does
+  ready: () => running,
+  whenStarted: [],
+  onReady(callback) {
+    this.whenStarted.push(callback);
+  },
+  scriptsRunning: [],       // callbacks of runText, oldest first
+
+  // Draws `text` as the scene script; done(failure) follows, with failure
+  // null or { message, line }.
+  runText(text, done) {
+    this.scriptsRunning.push(done);
+    call(() => Module.ccall("pageRunScript", null, ["string"], [text]));
+  },
+  exampleNames: () => Module.FS.readdir(ExampleFolder).filter((name) => name.endsWith(".lua")).sort(),
+  exampleText: (name) => Module.FS.readFile(`${ExampleFolder}/${name}`, { encoding: "utf8" }),
+  // Puts texture file `name` where myBindTexture finds it and reads it once,
+  // as the program reads textures; false if the name is taken.
+  addTexture(name, bytes) {
+    if (Module.ccall("pageTextureInUse", "number", ["string"], [name])) return false;
+    Module.FS.writeFile("/" + name, bytes);
+    call(() => Module.ccall("pageCheckTexture", null, ["string"], [name]));
+    return true;
+  },
+  say: (line) => appendLine(consolePane, line),
+};
+const ExampleFolder = "/scenes";
 
 window.pixelpipePage = {
   show(pixels, width, height) {
@@ -25,6 +57,12 @@ window.pixelpipePage = {
     }
     const clamped = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
     context.putImageData(new ImageData(clamped, width, height), 0, 0);
+  },
+  // A failure line reads "NAME:LINE: message".
+  scriptRan(failure) {
+    const done = playground.scriptsRunning.shift();
+    const line = failure.match(/^[^:]*:(\d+):/);
+    if (done) done(failure ? { message: failure, line: line ? Number(line[1]) : 0 } : null);
   },
 };
 
@@ -90,6 +128,7 @@ var Module = {
     statusText.textContent = "";
     call(() => Module.ccall("pageStart", null, ["string"], [params.get("size") || ""]));
     if (running) requestAnimationFrame(browserFrame);
+    if (running) for (const callback of playground.whenStarted) callback();
   },
 };
 
@@ -115,7 +154,10 @@ window.addEventListener("keydown", (event) => {
   const code = keyCode(event);
   if (code === null || !running || !forTheProgram(event)) return;
   if (event.key !== "Tab") event.preventDefault();
-  call(Module._pageKey, code);
+  // 's' shows the scene script: the editor's text, as the window's 's'
+  // reads the script file afresh.
+  if (event.key === "s" && playground.runFromKey) playground.runFromKey();
+  else call(Module._pageKey, code);
 });
 
 // Clicks on the frame around the canvas fall off the grid, as they would

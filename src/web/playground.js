@@ -13,7 +13,7 @@ const scriptMessage = document.getElementById("scriptMessage");
 const examplesMenu = document.getElementById("examples");
 const autoRun = document.getElementById("autorun");
 let editor = null;
-let savedText = "";       // the text last loaded from an example, a file or a link
+let loadedText = null;    // the text last loaded from a file
 let autoRunTimer = 0;
 
 // ---- running ------------------------------------------------------------
@@ -41,14 +41,18 @@ function edited() {
 
 // ---- examples, files and links ------------------------------------------
 
-function loadText(text, { ask = true } = {}) {
-  if (ask && editor.text() !== savedText && !confirm("Replace the script in the editor? Your changes are lost.")) {
-    return false;
-  }
-  savedText = text;
+// The editor's text is unsaved unless it is an example's or the file's last
+// loaded, unchanged.
+function unsaved() {
+  const text = editor.text();
+  return text !== loadedText && !playground.exampleNames().some((name) => playground.exampleText(name) === text);
+}
+
+function loadText(text) {
+  if (unsaved() && !confirm("Replace the script in the editor? Its changes are not saved anywhere else.")) return;
+  loadedText = text;
   editor.setText(text);
   runScript();
-  return true;
 }
 
 function fillExamplesMenu() {
@@ -97,22 +101,27 @@ document.getElementById("copyLink").addEventListener("click", async () => {
   }
 });
 
-// The text the page starts with: a #scene= link, else ?scene= (the plain
-// text, URL-encoded), else what was kept in the browser, else the default
-// example. A link that does not decode is named in the output.
+// The text the page starts with, and whether to draw it at once: a #scene=
+// link or ?scene= (the plain text, URL-encoded) is drawn, as the program
+// started with a scene shows it; so is the text kept in the browser from
+// the last visit. The default example only fills the editor, and the screen
+// starts as the program does. A link that does not decode is named in the
+// output.
 async function startText() {
   const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
   if (hash !== null) {
     try {
-      return await unsqueeze(hash);
+      return { text: await unsqueeze(hash), draw: true };
     } catch {
-      playground.say("the link's #scene= does not decode to a script; showing the default example");
-      return playground.exampleText(DefaultExample);
+      playground.say("the link's #scene= does not decode to a script; the page starts with the default example");
+      return { text: playground.exampleText(DefaultExample), draw: false };
     }
   }
   const query = new URLSearchParams(location.search).get("scene");
-  if (query !== null) return query;
-  return localStorage.getItem(StorageKey) ?? playground.exampleText(DefaultExample);
+  if (query !== null) return { text: query, draw: true };
+  const kept = localStorage.getItem(StorageKey);
+  if (kept !== null) return { text: kept, draw: true };
+  return { text: playground.exampleText(DefaultExample), draw: false };
 }
 
 // ---- textures -----------------------------------------------------------
@@ -147,13 +156,18 @@ document.getElementById("addTexture").addEventListener("change", async (event) =
   event.target.value = "";
   if (!file) return;
   const name = textureName(file.name);
+  let bytes;
   try {
-    playground.addTexture(name, await textureFile(file));
-    scriptMessage.textContent = `texture ${name} added: myBindTexture("${name}")`;
+    bytes = await textureFile(file);
   } catch {
-    playground.say(`${file.name}: the browser cannot decode this image`);
+    playground.say(`Unable to open file for texture '${name}': ${file.name} is not an image the browser can decode.`);
     return;
   }
+  if (!playground.addTexture(name, bytes)) {
+    playground.say(`a texture called '${name}' is read already; give the file another name`);
+    return;
+  }
+  scriptMessage.textContent = `texture added: myBindTexture("${name}")`;
   runScript();
 });
 
@@ -192,12 +206,12 @@ function linesNamedIn(element) {
   return [...element.querySelectorAll("a[data-line]")].map((a) => Number(a.dataset.line));
 }
 
-const consolePane = document.getElementById("console");
-consolePane.addEventListener("click", (event) => {
+const outputPane = document.getElementById("console");
+outputPane.addEventListener("click", (event) => {
   const link = event.target.closest("a[data-line]");
   if (link) editor.goToLine(Number(link.dataset.line));
 });
-consolePane.addEventListener("mouseover", (event) => {
+outputPane.addEventListener("mouseover", (event) => {
   const group = event.target.closest(".event");
   if (group) editor.markHistory(linesNamedIn(group));
 });
@@ -205,17 +219,20 @@ consolePane.addEventListener("mouseover", (event) => {
 // ---- start --------------------------------------------------------------
 
 document.getElementById("run").addEventListener("click", runScript);
+for (const button of document.querySelectorAll("button[data-picks]")) {
+  button.addEventListener("click", () => document.getElementById(button.dataset.picks).click());
+}
 autoRun.addEventListener("change", edited);
 
 playground.formatLine = outputLine;
+playground.runFromKey = runScript;
 playground.onReady(async () => {
   fillExamplesMenu();
-  const text = await startText();
-  savedText = text;
+  const { text, draw } = await startText();
   editor = pixelpipeEditor.createEditor(document.getElementById("editor"), {
     text,
     onChange: edited,
     onRun: runScript,
   });
-  runScript();
+  if (draw) runScript();
 });
