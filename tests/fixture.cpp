@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 
+#include "keys.h"
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
+#include "stepping.h"
 
 static void forgetImages()
 {
@@ -25,6 +27,8 @@ void resetProgram(int width, int height)
     Grid = 1;
     CurrScenario = 'i';
     PCTexMap = false;
+    Workbench = false;
+    Step = StepCursor();
     for (float& c : CurrColor) c = 0;
     CurrTexCoord[0] = CurrTexCoord[1] = 0;
     for (int i = 0; i < 4; i++)

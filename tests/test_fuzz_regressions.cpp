@@ -46,7 +46,7 @@ TEST_F(FuzzFindings, UnprintableFirstBytesShowAsQuestionMarks)
 // history named the point as drawn though SetPixel refused it as off-screen.
 TEST_F(FuzzFindings, APointBeyondAShrunkGridIsNotInItsHistory)
 {
-    startProbe(20, 5, 'i', 1, 1);
+    startProbe(20, 5, "i", 1, 1);
     myReshape(200, 400);   // 10 x 20 virtual pixels: column 20 is gone
     myLoadIdentity();
     myBegin(POINTS);

@@ -1,8 +1,10 @@
 // The display shell: virtual resolution, SetPixel's bounds, the frame and
 // the keyboard commands.
 #include "fixture.h"
+#include "keys.h"
 #include "mygl.h"
 #include "shell.h"
+#include "stepping.h"
 
 using Shell = Program;
 
@@ -142,6 +144,33 @@ TEST_F(Shell, EveryKeyAsksForARedisplay)
         ASSERT_FALSE(canvas::events.empty()) << k;
         EXPECT_EQ(canvas::events.back(), "redisplay") << k;
     }
+}
+
+// Started without arguments the window takes exactly its own keys: the
+// workbench keys do nothing there, and work once the workbench is on.
+TEST_F(Shell, WorkbenchKeysDoNothingOutsideTheWorkbench)
+{
+    const std::string workbenchKeys = "][=-0z";
+    CurrScenario = 'c';
+    for (char k : workbenchKeys) {
+        EXPECT_FALSE(isCommandKey((unsigned char)k)) << k;
+        EXPECT_EQ(press(std::string(1, k)), "") << k;
+    }
+    EXPECT_FALSE(Step.on || Step.depthView);
+    Workbench = true;
+    for (char k : workbenchKeys) EXPECT_TRUE(isCommandKey((unsigned char)k)) << k;
+    press("z");
+    EXPECT_TRUE(Step.depthView);
+}
+
+// What the snapshot program checks its keys with: the last scene key
+// decides, other keys leave the scene.
+TEST(KeyTable, SceneAfterTheKeysIsTheLastSceneKey)
+{
+    EXPECT_EQ(sceneAfter("", 'i'), 'i');
+    EXPECT_EQ(sceneAfter("tg/<", 'i'), 'g');
+    EXPECT_EQ(sceneAfter("fcH.]", 'i'), 'c');
+    EXPECT_EQ(keyNames(false), "a-h H . / < > t");
 }
 
 TEST(ShellQuit, QEndsTheProcessWithStatusZero)

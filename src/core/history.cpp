@@ -33,7 +33,7 @@ void recordEvent(PixelEvent event)
     recorded.events.push_back(event);
 }
 
-void startProbe(int x, int y, char scene, int frame, int frames)
+void startProbe(int x, int y, const std::string& scene, int frame, int frames)
 {
     recorded = PixelHistory();
     recorded.x = x;

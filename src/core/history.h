@@ -6,6 +6,7 @@
 #ifndef HISTORY_H
 #define HISTORY_H
 
+#include <string>
 #include <vector>
 
 #include "mygl.h"
@@ -26,6 +27,8 @@ struct PixelEvent {
     int type = POINTS;          // POINTS or TRIANGLES
     Verdict verdict = Verdict::Drawn;
     float colour[3] = {0, 0, 0};
+    SourceLine source;          // where the block's myBegin came from
+    SourceLine lines[3];        // where each corner's myVertex came from (a point: [0])
 
     float position[2] = {0, 0};  // a point: virtual x and y before rounding
 
@@ -49,7 +52,7 @@ struct PixelEvent {
 
 struct PixelHistory {
     int x = 0, y = 0;
-    char scene = 'i';
+    std::string scene = "i";       // a scene's letter, or a script's name
     int frame = 1;                  // the frame inspected
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order
@@ -82,7 +85,7 @@ void recordEvent(PixelEvent event);
 // The frame cycle of an inspecting redraw: start, then for every picture the
 // shell clears, sets a pixel in and swaps, the matching call; finish returns
 // what was recorded in frame `frame`.
-void startProbe(int x, int y, char scene, int frame, int frames);
+void startProbe(int x, int y, const std::string& scene, int frame, int frames);
 void probeClear();
 void probeSetPixel(int x, int y, float r, float g, float b);
 void probeSwap();

@@ -73,11 +73,29 @@ std::string depthTestText(const PixelEvent& e)
                   equal);
 }
 
+// "block 3" and, for a block a script drew, the line of its myBegin.
+std::string blockText(const PixelEvent& e)
+{
+    if (!e.source.known()) return format("block %d", e.block);
+    return format("block %d (%s:%d)", e.block, e.source.file, e.source.line);
+}
+
+// The script lines of a block's vertices; nothing for a scene in C++.
+std::string vertexLinesText(const PixelEvent& e, int count)
+{
+    if (!e.source.known()) return "";
+    std::string text = count == 1 ? "  vertex from line" : "  corners from lines";
+    for (int i = 0; i < count; i++) text += format("%s %d", i ? "," : "", e.lines[i].line);
+    return text + "\n";
+}
+
 std::string triangleText(const PixelEvent& e)
 {
-    std::string text = format("block %d, triangle: %s\n", e.block, verdictName(e.verdict));
+    std::string text = blockText(e) + format(", triangle: %s\n", verdictName(e.verdict));
     text += "  corners (x, y, depth, w):";
     for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", c[0], c[1], c[2], c[3]);
+    text += "\n" + vertexLinesText(e, 3);
+    text.pop_back();
     text += format("\n  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
     if (e.verdict == Verdict::Outside) return text + "outside" + exclusionText(e) + "\n";
     text += "inside\n" + depthTestText(e);
@@ -87,16 +105,15 @@ std::string triangleText(const PixelEvent& e)
 
 std::string pointText(const PixelEvent& e)
 {
-    return format("block %d, point at (%.4g, %.4g): drawn, no depth test\n", e.block, e.position[0],
-                  e.position[1]) +
-           "  colour " + colourText(e.colour) + "\n";
+    return blockText(e) + format(", point at (%.4g, %.4g): drawn, no depth test\n", e.position[0], e.position[1]) +
+           vertexLinesText(e, 1) + "  colour " + colourText(e.colour) + "\n";
 }
 
 }  // namespace
 
 std::string historyText(const PixelHistory& h)
 {
-    std::string text = format("pixel (%d, %d) in scene '%c'", h.x, h.y, h.scene);
+    std::string text = format("pixel (%d, %d) in scene '%s'", h.x, h.y, h.scene.c_str());
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";

@@ -17,8 +17,10 @@ Matrix ModelviewMatrix = {};
 Matrix ProjectionMatrix = {};
 VLIST Vlist;
 float Zbuf[MAXPIX][MAXPIX];
+long long TestedPixels = 0;
+SourceLine CallSource;
 
-VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), col(), texst(), n(0) {}
+VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), col(), texst(), n(0), begun(), from() {}
 
 void myLoadIdentity()
 {
@@ -30,6 +32,7 @@ void myBegin(int type)
 {
     Probe.block++;
     Vlist.n = 0;
+    Vlist.begun = CallSource;
     if (type == POINTS || type == TRIANGLES)
         Vlist.mode = type;
     else
@@ -61,6 +64,7 @@ void myVertex(float x, float y, float z)
     for (int c = 0; c < 3; c++) Vlist.col[i][c] = CurrColor[c];
     Vlist.texst[i][0] = CurrTexCoord[0];
     Vlist.texst[i][1] = CurrTexCoord[1];
+    Vlist.from[i] = CallSource;
     Vlist.n = i + 1;
 }
 
@@ -120,6 +124,8 @@ static void recordPoints(const VLIST& list)
         event.position[0] = list.vt[i][0];
         event.position[1] = list.vt[i][1];
         for (int c = 0; c < 3; c++) event.colour[c] = list.col[i][c];
+        event.source = list.begun;
+        event.lines[0] = list.from[i];
         recordEvent(event);
     }
 }

@@ -4,6 +4,7 @@
 #ifndef MYGL_H
 #define MYGL_H
 
+#include "call_source.h"
 #include "libDefs.h"
 
 const int MAXPIX = 1000;     // edge of the depth buffer
@@ -22,6 +23,8 @@ struct VLIST {
     float col[MAXVERTS][4];       // colour r, g, b
     float texst[MAXVERTS][2];     // texture coordinates s, t
     int n;                        // vertices stored in the current block
+    SourceLine begun;             // where the block's myBegin came from
+    SourceLine from[MAXVERTS];    // where each vertex's myVertex came from
 
     VLIST();
     void transform();
@@ -35,6 +38,8 @@ extern Matrix ModelviewMatrix;
 extern Matrix ProjectionMatrix;
 extern VLIST Vlist;
 extern float Zbuf[MAXPIX][MAXPIX];   // indexed Zbuf[x][y]
+// Pixels of triangle boxes tested so far: pipeline work a caller can budget.
+extern long long TestedPixels;
 
 void myLoadIdentity();
 void myBegin(int type);

@@ -243,6 +243,8 @@ __attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIS
         const float corner[4] = {list.vt[i][0], list.vt[i][1], list.vz[i], list.vw[i]};
         std::copy(corner, corner + 4, event.corners[i]);
     }
+    event.source = list.begun;
+    std::copy(list.from, list.from + 3, event.lines);
     event.weights[0] = run.alpha[0];
     event.weights[1] = run.beta[0];
     event.weights[2] = run.gamma[0];
@@ -278,6 +280,7 @@ void VLIST::render_triangle()
     x_max = std::min(x_max, MAXPIX - 1);
     y_max = std::min(y_max, MAXPIX - 1);
 
+    if (x_max >= x_min && y_max >= y_min) TestedPixels += (long long)(x_max - x_min + 1) * (y_max - y_min + 1);
     const Triangle tri = triangleOf(*this);
     if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(tri, *this, Probe.x, Probe.y);
     for (int y = y_min; y <= y_max; y++)

@@ -83,9 +83,7 @@ bool isAnimation(char letter)
     return letter >= 'f' && letter <= 'h';
 }
 
-// Each animation frame starts on a white screen with the grid beneath the
-// geometry and an empty depth buffer.
-static void beginAnimationFrame()
+void beginAnimationFrame()
 {
     FrameClear();
     if (Grid) FrameGrid();

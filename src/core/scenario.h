@@ -8,6 +8,10 @@ const int AnimationFrames = 40;
 // Whether scene `letter` is one of the animations F, G and H.
 bool isAnimation(char letter);
 
+// Each animation frame starts on a white screen with the grid beneath the
+// geometry, an empty depth buffer and identity matrices.
+void beginAnimationFrame();
+
 void scenario_A();
 void scenario_B();
 void scenario_C();

@@ -13,6 +13,7 @@
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
+#include "user_scene.h"
 
 int RealWidth = 600;
 int RealHeight = 400;
@@ -22,9 +23,6 @@ int VirtHeight = 0;
 int Grid = 1;
 char CurrScenario = 'i';
 bool PCTexMap = false;
-
-static const int MinPixelSize = 1;
-static const int MaxPixelSize = 40;
 
 // Set while a frame is redrawn only to record a pixel's history: the window
 // keeps the picture it shows.
@@ -65,12 +63,6 @@ void FrameSwap()
     else ScreenSwap();
 }
 
-bool isCommandKey(unsigned char key)
-{
-    static const char Commands[] = "./<>Hqt";
-    return (key >= 'a' && key <= 'h') || (key != '\0' && strchr(Commands, key) != nullptr);
-}
-
 // The view shows -0.5 ... VirtWidth across RealWidth pixels: virtual pixel
 // k is centred on window position (k + 0.5) * RealWidth / (VirtWidth + 0.5).
 // A window pixel shows the virtual pixel whose centre is nearest its own.
@@ -92,9 +84,9 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
 // state, so it makes the same decisions as when it was shown.
 PixelHistory historyOf(int x, int y, int frame)
 {
-    int frames = isAnimation(CurrScenario) ? AnimationFrames : 1;
+    int frames = sceneFrames(CurrScenario);
     QuietMessages quiet;
-    startProbe(x, y, CurrScenario, frame ? frame : frames, frames);
+    startProbe(x, y, sceneName(CurrScenario), frame ? frame : frames, frames);
     screenLess = true;
     displayCallback();
     screenLess = false;
@@ -132,6 +124,18 @@ void myReshape(int w, int h)
     ScreenRedisplay();
 }
 
+int sceneFrames(char letter)
+{
+    if (letter == 's') return userScene() ? userScene()->frames() : 1;
+    return isAnimation(letter) ? AnimationFrames : 1;
+}
+
+std::string sceneName(char letter)
+{
+    if (letter == 's' && userScene()) return userScene()->name();
+    return std::string(1, letter);
+}
+
 static void drawScenario(char letter)
 {
     switch (letter) {
@@ -144,6 +148,9 @@ static void drawScenario(char letter)
     case 'g': scenario_G(); break;
     case 'h': scenario_H(); break;
     case 'i': scenario_I(); break;
+    case 's':
+        if (userScene()) userScene()->draw();
+        break;
     default: break;
     }
 }
@@ -157,47 +164,10 @@ void displayCallback()
     FrameSwap();
 }
 
-static void setPixelSize(int size)
+void setPixelSize(int size)
 {
     PixelSize = size;
     ScreenPointSize((float)PixelSize);
     message("pixel size now %d\n", PixelSize);
     myReshape(RealWidth, RealHeight);
-}
-
-void printHelp()
-{
-    message("Keybindings:\n");
-    message("a-h  displays the given scenario\n");
-    message("H    help: lists keybindings\n");
-    message("q    quit\n");
-    message(".    toggles pixel grid on and off\n");
-    message("/    sets virtual pixel size to one, i.e., makes them real pixels\n");
-    message("<    decrease the virtual pixel size\n");
-    message(">    increase the virtual pixel size\n");
-}
-
-void keyCallback(unsigned char key, int /*x*/, int /*y*/)
-{
-    if (key >= 'a' && key <= 'h') {
-        CurrScenario = (char)key;
-        message("scenario '%c'\n", key);
-    } else if (key == '.') {
-        Grid = !Grid;
-    } else if (key == '/') {
-        Grid = 0;
-        setPixelSize(1);
-    } else if (key == '<') {
-        if (PixelSize > MinPixelSize) setPixelSize(PixelSize - 1);
-    } else if (key == '>') {
-        if (PixelSize < MaxPixelSize) setPixelSize(PixelSize + 1);
-    } else if (key == 'H') {
-        printHelp();
-    } else if (key == 'q') {
-        exit(0);
-    } else if (key == 't') {
-        PCTexMap = !PCTexMap;
-        message("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
-    }
-    ScreenRedisplay();
 }

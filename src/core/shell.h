@@ -3,6 +3,8 @@
 #ifndef SHELL_H
 #define SHELL_H
 
+#include <string>
+
 extern int RealWidth;       // window size in screen pixels
 extern int RealHeight;
 extern int PixelSize;       // edge of one virtual pixel, 1 ... 40
@@ -26,8 +28,16 @@ void FrameClear();
 void FrameGrid();
 void FrameSwap();
 
-// Whether `key` does something in the window ('q' included).
+// The frames scene `letter` draws ('s': the user's scene, as its last
+// display drew them), and how messages name it.
+int sceneFrames(char letter);
+std::string sceneName(char letter);
+
+// Whether `key` does something here ('q' included): see keys.h.
 bool isCommandKey(unsigned char key);
+
+// A new virtual pixel size: the point size, the message, the reshape.
+void setPixelSize(int size);
 
 // The virtual pixel a window pixel shows (x from the left, y down from the
 // top, as window systems count); false if it lies off the grid.

@@ -35,6 +35,25 @@ std::string list(const int* values, int count)
     return text + "]";
 }
 
+// A JSON string: quotes, backslashes and control bytes escaped.
+std::string jsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        char escaped[8];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 32) {
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string field(const char* name, const std::string& value)
 {
     return std::string(", \"") + name + "\": " + value;
@@ -65,9 +84,22 @@ std::string triangleFields(const PixelEvent& e)
     return e.textured ? text + textureFields(e) : text;
 }
 
+// For a block a script drew: the line of its myBegin, and those of its
+// vertices (the corners of a triangle, or the point).
+std::string sourceFields(const PixelEvent& e)
+{
+    if (!e.source.known()) return "";
+    std::string text = field("source", "{\"file\": " + jsonString(e.source.file) +
+                                           ", \"line\": " + std::to_string(e.source.line) + "}");
+    int lines[3], count = e.type == POINTS ? 1 : 3;
+    for (int i = 0; i < count; i++) lines[i] = e.lines[i].line;
+    return text + field("lines", list(lines, count));
+}
+
 std::string eventJson(const PixelEvent& e)
 {
     std::string text = "{\"block\": " + std::to_string(e.block);
+    text += sourceFields(e);
     text += field("frame", std::to_string(e.frame));
     text += field("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
     text += field("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
@@ -83,7 +115,7 @@ std::string historyJson(const PixelHistory& h, const unsigned char* shown)
     const int pixel[2] = {h.x, h.y};
     const int shownBytes[3] = {shown[0], shown[1], shown[2]};
     std::string text = "{\"pixel\": " + list(pixel, 2);
-    text += field("scene", std::string("\"") + h.scene + "\"");
+    text += field("scene", jsonString(h.scene));
     text += field("frame", std::to_string(h.frame)) + field("frames", std::to_string(h.frames));
     text += field("shown", list(shownBytes, 3));
     text += field("shown_colour", list(h.shown, 3));

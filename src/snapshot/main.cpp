@@ -15,17 +15,23 @@
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
+#include "script_file.h"
 #include "shell.h"
+#include "user_scene.h"
 
 static const char* const Program = "pixelpipe-snapshot";
 
-static int fail(int status, const std::string& message)
+// A script's failure names its own file and line, as a compiler's does,
+// so it is printed without the program's name.
+static int fail(int status, const std::string& message, bool named = true)
 {
     fflush(stdout);
-    fprintf(stderr, "%s: %s\n", Program, message.c_str());
+    if (named) fprintf(stderr, "%s: %s\n", Program, message.c_str());
+    else fprintf(stderr, "%s\n", message.c_str());
     return status;
 }
 
@@ -69,19 +75,59 @@ static void keepFrame(int frame, Shown& kept)
     };
 }
 
-// Start-up, then every key with the frame it asks for.
-static Shown draw(const Options& options)
+// The scene script, if one is given: not printing its failures, which end
+// the program.
+static ScriptFile* script = nullptr;
+
+static bool scriptFailed(std::string& error)
 {
-    Shown kept;
+    if (!script || script->lastError().empty()) return false;
+    error = script->lastError();
+    return true;
+}
+
+// Start-up, then every key with the frame it asks for; false with the
+// failure in `error` once a display of the scene script fails.
+static bool draw(const Options& options, Shown& kept, std::string& error)
+{
     const std::string& keys = options.keys;
     if (options.frame && keys.empty()) keepFrame(options.frame, kept);
     startFramebufferScreen(options.width, options.height);
+    if (scriptFailed(error)) return false;
     for (size_t i = 0; i < keys.size(); i++) {
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
+        if (scriptFailed(error)) return false;
     }
     if (!options.frame) kept.copy(screenFramebuffer());
-    return kept;
+    return true;
+}
+
+// The scene script is read before the program moves into the texture
+// folder, and shown at start-up, as the window shows it.
+static bool installScript(const Options& options, std::string& error)
+{
+    if (options.scene.empty()) return true;
+    static ScriptFile file(options.scene, absolutePath(options.scene));
+    file.printErrors = false;
+    file.reload();
+    if (!file.readProblem().empty()) {
+        error = file.readProblem();
+        return false;
+    }
+    script = &file;
+    setUserScene(script);
+    CurrScenario = 's';
+    return true;
+}
+
+// A frame asked of a script must be one it draws.
+static bool checkScriptFrame(const Options& options, std::string& error)
+{
+    if (!options.frame || CurrScenario != 's' || options.frame <= script->frames()) return true;
+    error = "bad --frame " + std::to_string(options.frame) + ": " + script->name() + " draws " +
+            std::to_string(script->frames()) + (script->frames() == 1 ? " frame" : " frames");
+    return false;
 }
 
 // The history of the pixel asked for in the frame drawn; false with the
@@ -103,20 +149,25 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 
 int main(int argc, char** argv)
 {
+    Workbench = true;
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) return fail(2, error);
     if (options.help) {
-        fputs(UsageText, stdout);
+        fputs(usageText().c_str(), stdout);
         return 0;
     }
     std::string output = options.output.empty() ? "" : absolutePath(options.output);
+    if (!installScript(options, error)) return fail(1, error);
     if (!enterTextureFolder(options.textures, error)) return fail(1, error);
     std::optional<QuietMessages> quiet;
     if (options.history) quiet.emplace();   // the history replaces the messages
-    Shown shown = draw(options);
+    Shown shown;
+    bool drawn = draw(options, shown, error);
     quiet.reset();
     fflush(stdout);
+    if (!drawn) return fail(1, error, false);
+    if (!checkScriptFrame(options, error)) return fail(2, error);
     if (options.history && !printHistory(options, shown.virtualPicture, error)) return fail(2, error);
     if (options.output.empty()) return 0;
     if (!writeImageFile(output, options.virtualPixels ? shown.virtualPicture : shown.picture, error))

@@ -9,34 +9,57 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "keys.h"
 #include "output_file.h"
 #include "scenario.h"
 #include "shell.h"
 
-const char* const UsageText =
-    "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
-    "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
-    "Draws what the pixelpipe window shows, without a display, into FILE\n"
-    "(PNG or binary PPM, by its extension). The window's messages go to\n"
-    "standard output as the window prints them.\n"
-    "\n"
-    "  --window WxH     window size in screen pixels (default 600x400)\n"
-    "  --keys KEYS      the window's keys, pressed in order, each followed by\n"
-    "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
-    "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
-    "                   instead of the last picture\n"
-    "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
-    "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
-    "  --virtual        one image pixel per virtual pixel, without the grid\n"
-    "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
-    "                   counted from 0 at the bottom left, in the frame drawn,\n"
-    "                   instead of the window's messages\n"
-    "  --json           print that history as one JSON object\n"
-    "  -h, --help       show this help and exit\n"
-    "\n"
-    "Keys: a-h scenes, '.' grid, '/' pixel size 1, '<' '>' pixel size,\n"
-    "t perspective-correct texturing, H list the keys.\n"
-    "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
+// The items of a list separated by ", ", on lines of at most `width`
+// characters; an item is never split.
+static std::string wrapped(const std::string& list, size_t width)
+{
+    std::string out, line;
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t comma = list.find(", ", at);
+        size_t end = comma == std::string::npos ? list.size() : comma + 1;
+        std::string item = list.substr(at, end - at);
+        at = comma == std::string::npos ? list.size() : comma + 2;
+        if (!line.empty() && line.size() + 1 + item.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + item;
+    }
+    return out + line + "\n";
+}
+
+std::string usageText()
+{
+    return "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
+           "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
+           "Draws what the pixelpipe window shows, without a display, into FILE\n"
+           "(PNG or binary PPM, by its extension). The window's messages go to\n"
+           "standard output as the window prints them.\n"
+           "\n"
+           "  --window WxH     window size in screen pixels (default 600x400)\n"
+           "  --keys KEYS      the window's keys, pressed in order, each followed by\n"
+           "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
+           "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
+           "                   instead of the last picture\n"
+           "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
+           "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
+           "  --virtual        one image pixel per virtual pixel, without the grid\n"
+           "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
+           "                   counted from 0 at the bottom left, in the frame drawn,\n"
+           "                   instead of the window's messages\n"
+           "  --json           print that history as one JSON object\n"
+           "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
+           "  -h, --help       show this help and exit\n"
+           "\n" +
+           wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
+           "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
+}
 
 std::string quoted(const std::string& text)
 {
@@ -51,7 +74,7 @@ std::string quoted(const std::string& text)
 
 namespace {
 
-enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption };
+enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption, SceneOption };
 
 const struct option LongOptions[] = {
     {"window", required_argument, nullptr, WindowOption},
@@ -62,6 +85,7 @@ const struct option LongOptions[] = {
     {"virtual", no_argument, nullptr, VirtualOption},
     {"history", required_argument, nullptr, HistoryOption},
     {"json", no_argument, nullptr, JsonOption},
+    {"scene", required_argument, nullptr, SceneOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0}};
 
@@ -99,14 +123,6 @@ bool parseHistory(const std::string& text, Options& options)
            parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
 
-// The scene shown once the keys are pressed: the last scene key, or the
-// start-up scene.
-char sceneAfter(const std::string& keys)
-{
-    size_t last = keys.find_last_of("abcdefgh");
-    return last == std::string::npos ? 'i' : keys[last];
-}
-
 bool checkKeys(const std::string& keys, std::string& error)
 {
     for (unsigned char key : keys) {
@@ -114,9 +130,9 @@ bool checkKeys(const std::string& keys, std::string& error)
             error = "key 'q' in --keys would quit before the picture is drawn; leave it out";
             return false;
         }
-        if (!isCommandKey(key)) {
-            error = "unknown key " + quoted(std::string(1, (char)key)) +
-                    " in --keys; the keys are a-h . / < > t H";
+        if (!commandOf(key, true)) {
+            error = "unknown key " + quoted(std::string(1, (char)key)) + " in --keys; the keys are " +
+                    keyNames(true);
             return false;
         }
     }
@@ -137,7 +153,13 @@ bool checkCombination(const Options& options, std::string& error)
         error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
     }
-    if (options.frame && !isAnimation(sceneAfter(options.keys))) {
+    if (options.scene.empty() && options.keys.find('s') != std::string::npos) {
+        error = "key 's' in --keys shows a scene script: give --scene FILE.lua too";
+        return false;
+    }
+    // A script's frames are known once it has run.
+    char shown = sceneAfter(options.keys, options.scene.empty() ? CurrScenario : 's');
+    if (options.frame && shown != 's' && !isAnimation(shown)) {
         error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
         return false;
     }
@@ -168,6 +190,13 @@ static bool takeOption(int option, const std::string& value, Options& options, s
     case 'o': options.output = value; return true;
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
+    case SceneOption:
+        if (!value.empty()) {
+            options.scene = value;
+            return true;
+        }
+        error = "bad --scene '': give the scene script's file, e.g. --scene floor.lua";
+        return false;
     default: return false;
     }
 }

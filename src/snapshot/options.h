@@ -15,6 +15,7 @@ struct Options {
     bool history = false;           // print the history of one virtual pixel
     int historyX = 0, historyY = 0;
     bool json = false;              // the history as JSON
+    std::string scene;              // a scene script: shown at start-up and by 's' 
     bool help = false;
 };
 
@@ -24,7 +25,8 @@ const int MaxWindowSide = 16384;
 // with the one-line problem and fix in `error`.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-extern const char* const UsageText;
+// The text --help prints; its key list comes from the key table.
+std::string usageText();
 
 // `text` in quotes, fit for a one-line message: bytes that are not
 // printable are shown as \xNN, so an argument cannot break the line.

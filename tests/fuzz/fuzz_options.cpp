@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "keys.h"
 #include "options.h"
 #include "output_file.h"
 #include "scenario.h"
@@ -32,7 +33,7 @@ static void checkAccepted(const Options& o)
     fuzzCheck(o.width >= 1 && o.width <= MaxWindowSide && o.height >= 1 && o.height <= MaxWindowSide,
               "an accepted window size is 1 ... 16384 on each side");
     fuzzCheck(o.frame >= 0 && o.frame <= AnimationFrames, "an accepted frame is 1 ... 40, or none");
-    for (unsigned char key : o.keys) fuzzCheck(isCommandKey(key) && key != 'q', "accepted keys are the window's");
+    for (unsigned char key : o.keys) fuzzCheck(commandOf(key, true) && key != 'q', "accepted keys are the window's");
     if (o.output.empty())
         fuzzCheck(o.history, "only a pixel's history goes without an output file");
     else

@@ -246,7 +246,7 @@ void end(Input& in)
     if (!in.spend(triangle ? gridCells() : Vlist.n)) return;
     checkedScreen::expectTexels = triangle && CurrTex;
     if (inspecting) {
-        startProbe(inspectedX, inspectedY, 'i', 1, 1);
+        startProbe(inspectedX, inspectedY, "i", 1, 1);
         checkedScreen::watch(inspectedX, inspectedY);
     }
     long before = printedBytes();

@@ -33,7 +33,7 @@ class BadInput(unittest.TestCase):
         (["--window", "16385x400", "-o", "OUT.png"], 2, "16384"),
         (["--window", "99999999999999x1", "-o", "OUT.png"], 2, "bad --window"),
         (["--window", "600x400x3", "-o", "OUT.png"], 2, "bad --window"),
-        (["--keys", "cz", "-o", "OUT.png"], 2, "unknown key 'z'"),
+        (["--keys", "cx", "-o", "OUT.png"], 2, "unknown key 'x'"),
         (["--keys", "cq", "-o", "OUT.png"], 2, "key 'q'"),
         (["--keys", "f", "--frame", "0", "-o", "OUT.png"], 2, "frames 1 ... 40"),
         (["--keys", "f", "--frame", "41", "-o", "OUT.png"], 2, "frames 1 ... 40"),

@@ -1,0 +1,462 @@
+// The interpreter a scene script runs in. It holds the base library without
+// the calls that reach files or compiled chunks, math, table and the parts
+// of string that cannot run for long inside one call; no io, os, debug,
+// package or coroutine. Memory is capped by the allocator, instructions are
+// counted by a hook, and pipeline work by the pipeline calls. None of the
+// budgets can be caught by pcall: once one is spent, the run ends.
+#include "sandbox.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <lua.hpp>
+#include <set>
+
+#include "messages.h"
+#include "scene_script.h"
+
+namespace {
+
+// Lua names the chunk in its messages by this id; the run replaces it with
+// the script's own name, which may be longer than Lua would print.
+const char* const ChunkId = "=@script@";
+const char* const ChunkShort = "@script@";
+const int HookPeriod = 1000;   // instructions between two counts
+
+// What the interpreter keeps in the registry under these keys.
+const char* const SceneGlobals = "pixelpipe.scene";   // draw and frames
+
+}  // namespace
+
+struct Sandbox::State {
+    lua_State* L = nullptr;
+    std::string name;
+    const char* file = nullptr;
+    size_t used = 0;
+    bool capped = false;
+    bool exhausted = false;      // a budget is spent: the run must end
+    bool memorySpent = false;
+    int refusedAt = 0;           // the script line where memory was refused
+    long long instructions = 0, vertices = 0, pixels = 0;
+};
+
+static Sandbox::State& stateOf(lua_State* L)
+{
+    return **static_cast<Sandbox::State**>(lua_getextraspace(L));
+}
+
+// ---- budgets
+
+static void* cappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
+{
+    auto* s = static_cast<Sandbox::State*>(ud);
+    size_t old = block ? oldSize : 0;   // without a block, oldSize tells its kind
+    if (newSize == 0) {
+        free(block);
+        s->used -= old;
+        return nullptr;
+    }
+    bool overCap = s->capped && newSize > old && s->used - old + newSize > (size_t)ScriptBudget::MemoryBytes;
+    void* grown = overCap ? nullptr : realloc(block, newSize);
+    if (!grown) {
+        // Lua collects garbage and asks once more before it gives up; the
+        // line is where the script stood when it asked.
+        if (!s->refusedAt && s->L) s->refusedAt = Sandbox::scriptLine(s->L);
+        return nullptr;
+    }
+    s->refusedAt = 0;
+    s->used = s->used - old + newSize;
+    return grown;
+}
+
+[[noreturn]] static void spend(lua_State* L, const char* what)
+{
+    stateOf(L).exhausted = true;
+    lua_pushfstring(L, "the frame's budget of %s is spent", what);
+    lua_error(L);
+    abort();   // lua_error does not return
+}
+
+static void countInstructions(lua_State* L, lua_Debug*)
+{
+    Sandbox::State& s = stateOf(L);
+    s.instructions += HookPeriod;
+    if (s.exhausted || s.instructions > ScriptBudget::Instructions)
+        spend(L, "20000000 Lua instructions (an endless loop?)");
+}
+
+void Sandbox::countVertices(lua_State* L, long long n)
+{
+    Sandbox::State& s = stateOf(L);
+    s.vertices += n;
+    if (s.vertices > ScriptBudget::Vertices) spend(L, "1000000 vertices");
+}
+
+void Sandbox::countTestedPixels(lua_State* L, long long n)
+{
+    Sandbox::State& s = stateOf(L);
+    s.pixels += n;
+    if (s.pixels > ScriptBudget::TestedPixels) spend(L, "20000000 tested pixels");
+}
+
+// ---- where the script stands
+
+int Sandbox::scriptLine(lua_State* L)
+{
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar); level++) {
+        lua_getinfo(L, "Sl", &ar);
+        if (ar.currentline > 0 && strcmp(ar.source, ChunkId) == 0) return ar.currentline;
+    }
+    return 0;
+}
+
+const char* Sandbox::scriptFile(lua_State* L)
+{
+    return stateOf(L).file;
+}
+
+// "NAME:LINE: message". A message that Lua has already placed on a line of
+// the chunk keeps that line; any other gets `line`, where the script stood.
+static std::string positioned(const std::string& name, std::string message, int line)
+{
+    std::string prefix = std::string(ChunkShort) + ":";
+    if (message.compare(0, prefix.size(), prefix) == 0) {
+        size_t digits = message.find_first_not_of("0123456789", prefix.size());
+        if (digits != std::string::npos && digits > prefix.size() && message.compare(digits, 2, ": ") == 0) {
+            line = atoi(message.c_str() + prefix.size());
+            message.erase(0, digits + 2);
+        }
+    }
+    if (line <= 0) return name + ": " + message;
+    return name + ":" + std::to_string(line) + ": " + message;
+}
+
+// The message handler of every run: places the error on the script's line
+// while the stack still shows it.
+static int placeError(lua_State* L)
+{
+    const char* text = lua_tostring(L, 1);
+    std::string message;
+    if (text)
+        message = text;
+    else if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING)
+        message = lua_tostring(L, -1);
+    else
+        message = std::string("error object is a ") + luaL_typename(L, 1) + " value";
+    std::string line = positioned(stateOf(L).name, message, Sandbox::scriptLine(L));
+    lua_pushlstring(L, line.data(), line.size());
+    return 1;
+}
+
+// ---- the library
+
+static int print(lua_State* L)
+{
+    std::string line;
+    int n = lua_gettop(L);
+    for (int i = 1; i <= n; i++) {
+        size_t length;
+        const char* text = luaL_tolstring(L, i, &length);
+        if (i > 1) line += '\t';
+        line.append(text, length);
+        lua_pop(L, 1);
+    }
+    message("%s\n", line.c_str());
+    return 0;
+}
+
+// A budget spent inside pcall ends the run all the same.
+static int protectedResults(lua_State* L, int status, int first)
+{
+    if (status != LUA_OK) {
+        Sandbox::State& s = stateOf(L);
+        if (status == LUA_ERRMEM) s.memorySpent = true;
+        if (s.exhausted || s.memorySpent) return lua_error(L);
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    lua_insert(L, first);
+    return lua_gettop(L) - first + 1;
+}
+
+static int pcall(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    return protectedResults(L, status, 1);
+}
+
+static int xpcall(lua_State* L)
+{
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_pushvalue(L, 1);   // handler below the function: handler, function, arguments
+    lua_copy(L, 2, 1);
+    lua_replace(L, 2);
+    int status = lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 1);
+    return protectedResults(L, status, 2);
+}
+
+// A finaliser would run with the instruction count switched off, so
+// metatables with __gc are refused.
+static int setmetatable(lua_State* L)
+{
+    if (lua_type(L, 2) == LUA_TTABLE && lua_getfield(L, 2, "__gc") != LUA_TNIL)
+        return luaL_error(L, "a metatable with __gc is not allowed in a scene script");
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+// load, for text only: the mode argument is always "t".
+static int load(lua_State* L)
+{
+    int given = lua_gettop(L);
+    if (given < 3) lua_settop(L, 3);
+    lua_pushstring(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, given < 3 ? 3 : given, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+static void wrap(lua_State* L, const char* name, lua_CFunction wrapper)
+{
+    lua_getglobal(L, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setglobal(L, name);
+}
+
+static void removeFields(lua_State* L, const char* table, std::initializer_list<const char*> names)
+{
+    if (table) lua_getglobal(L, table);
+    else lua_pushglobaltable(L);
+    for (const char* name : names) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
+}
+
+static void openLibraries(lua_State* L)
+{
+    const luaL_Reg libraries[] = {{LUA_GNAME, luaopen_base},
+                                  {LUA_MATHLIBNAME, luaopen_math},
+                                  {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_STRLIBNAME, luaopen_string}};
+    for (const luaL_Reg& library : libraries) {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+    removeFields(L, nullptr, {"dofile", "loadfile", "collectgarbage", "warn"});
+    // Patterns backtrack inside one call, where no instruction is counted;
+    // table.move walks any range it is given.
+    removeFields(L, LUA_STRLIBNAME, {"find", "match", "gmatch", "gsub", "dump"});
+    removeFields(L, LUA_TABLIBNAME, {"move"});
+    // The same numbers on every run and every machine.
+    lua_getglobal(L, LUA_MATHLIBNAME);
+    lua_getfield(L, -1, "randomseed");
+    lua_pushinteger(L, 0);
+    lua_call(L, 1, 0);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
+    lua_register(L, "print", print);
+    lua_register(L, "pcall", pcall);
+    lua_register(L, "xpcall", xpcall);
+    wrap(L, "setmetatable", setmetatable);
+    wrap(L, "load", load);
+}
+
+// ---- draw and frames: checked where the script assigns them, so that a
+// wrong value is reported on its own line.
+
+static int assignGlobal(lua_State* L)
+{
+    const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "";
+    bool isDraw = strcmp(key, "draw") == 0, isFrames = strcmp(key, "frames") == 0;
+    if (!isDraw && !isFrames) {
+        lua_rawset(L, 1);
+        return 0;
+    }
+    if (isDraw && !lua_isnil(L, 3) && lua_type(L, 3) != LUA_TFUNCTION)
+        return luaL_error(L, "draw must be a function, not a %s", luaL_typename(L, 3));
+    if (isFrames) {
+        int whole = 0;
+        lua_Integer n = lua_tointegerx(L, 3, &whole);
+        if (lua_type(L, 3) != LUA_TNUMBER || !whole || n < 1 || n > MaxScriptFrames)
+            return luaL_error(L, "frames must be a whole number from 1 to %d, not %s", MaxScriptFrames,
+                              luaL_tolstring(L, 3, nullptr));
+    }
+    lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
+    lua_insert(L, 2);
+    lua_rawset(L, 2);
+    return 0;
+}
+
+static int readGlobal(lua_State* L)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    return 1;
+}
+
+static void guardSceneGlobals(lua_State* L)
+{
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, SceneGlobals);
+    lua_pushglobaltable(L);
+    lua_newtable(L);
+    lua_pushcfunction(L, assignGlobal);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushcfunction(L, readGlobal);
+    lua_setfield(L, -2, "__index");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");   // the script cannot replace it
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+}
+
+// A scene global as the script left it: assigned (and checked), or set
+// past the check with rawset. Reads tables only: no script code runs.
+static int sceneGlobal(lua_State* L, const char* name)
+{
+    lua_pushglobaltable(L);
+    lua_pushstring(L, name);
+    if (lua_rawget(L, -2) == LUA_TNIL) {
+        lua_pop(L, 2);
+        lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
+        lua_pushstring(L, name);
+        lua_rawget(L, -2);
+    }
+    lua_remove(L, -2);
+    return lua_type(L, -1);
+}
+
+// ---- the run
+
+static const char* internedName(const std::string& name)
+{
+    static std::set<std::string> names;
+    return names.insert(name).first->c_str();
+}
+
+Sandbox::Sandbox(const std::string& name) : state(new State)
+{
+    state->name = name;
+    state->file = internedName(name);
+    lua_State* L = lua_newstate(cappedAlloc, state);
+    if (!L) {
+        failure = name + ": no memory for the interpreter";
+        return;
+    }
+    *static_cast<State**>(lua_getextraspace(L)) = state;
+    openLibraries(L);
+    openPipelineCalls(L);
+    guardSceneGlobals(L);
+    lua_sethook(L, countInstructions, LUA_MASKCOUNT, HookPeriod);
+    state->L = L;
+    state->capped = true;
+}
+
+Sandbox::~Sandbox()
+{
+    if (state->L) lua_close(state->L);
+    delete state;
+}
+
+void Sandbox::newFrame()
+{
+    state->instructions = state->vertices = state->pixels = 0;
+}
+
+void Sandbox::fail(int status)
+{
+    lua_State* L = state->L;
+    if (status == LUA_ERRMEM || state->memorySpent) {
+        failure = positioned(state->name, "out of memory: a scene script may use 64 MB", state->refusedAt);
+    } else {
+        const char* text = lua_tostring(L, -1);
+        failure = positioned(state->name, text ? text : "error", 0);
+    }
+    lua_settop(L, 0);
+}
+
+bool Sandbox::call(int arguments)
+{
+    lua_State* L = state->L;
+    int base = lua_gettop(L) - arguments;
+    lua_pushcfunction(L, placeError);
+    lua_insert(L, base);
+    int status = lua_pcall(L, arguments, 0, base);
+    if (status != LUA_OK) {
+        fail(status);
+        return false;
+    }
+    lua_settop(L, 0);
+    return true;
+}
+
+// The text must be a script: not a compiled chunk, no zero bytes, and of
+// a size a scene has.
+static std::string textProblem(const std::string& name, const std::string& text)
+{
+    if (text.size() > (size_t)ScriptBudget::TextBytes)
+        return name + ":1: the script is larger than 4 MB; a scene script is a short text";
+    if (!text.empty() && text[0] == '\x1b') return name + ":1: a compiled Lua chunk, not a script's text";
+    size_t zero = text.find('\0');
+    if (zero == std::string::npos) return "";
+    long line = 1 + std::count(text.begin(), text.begin() + zero, '\n');
+    return name + ":" + std::to_string(line) + ": a zero byte: this is not a text file";
+}
+
+bool Sandbox::runChunk(const std::string& text)
+{
+    if (!state->L) return false;
+    failure = textProblem(state->name, text);
+    if (!failure.empty()) return false;
+    newFrame();
+    int status = luaL_loadbufferx(state->L, text.data(), text.size(), ChunkId, "t");
+    if (status != LUA_OK) {
+        fail(status);
+        return false;
+    }
+    return call(0);
+}
+
+bool Sandbox::animated()
+{
+    lua_State* L = state->L;
+    int type = sceneGlobal(L, "draw");
+    lua_pop(L, 1);
+    if (type == LUA_TNIL || type == LUA_TFUNCTION) return type == LUA_TFUNCTION;
+    failure = state->name + ": draw must be a function, not a " + lua_typename(L, type);
+    return false;
+}
+
+int Sandbox::frames()
+{
+    lua_State* L = state->L;
+    int whole = 0;
+    sceneGlobal(L, "frames");
+    lua_Integer n = lua_tointegerx(L, -1, &whole);
+    bool absent = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (absent) return 1;
+    return whole && n >= 1 && n <= MaxScriptFrames ? (int)n : 1;
+}
+
+bool Sandbox::drawFrame(int frame)
+{
+    lua_State* L = state->L;
+    newFrame();
+    sceneGlobal(L, "draw");
+    lua_pushinteger(L, frame);
+    return call(1);
+}

@@ -1,0 +1,52 @@
+// One run of a scene script: a fresh Lua interpreter holding only what a
+// scene needs, its memory capped, its instructions and pipeline work counted
+// per frame, and every failure turned into one line "NAME:LINE: message".
+#ifndef SANDBOX_H
+#define SANDBOX_H
+
+#include <string>
+
+struct lua_State;
+
+class Sandbox {
+public:
+    explicit Sandbox(const std::string& name);
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // Compiles and runs the chunk; false once it has failed (see error()).
+    bool runChunk(const std::string& text);
+    // Whether the chunk defined draw, and the frames it asked for.
+    bool animated();
+    int frames();
+    // Calls draw(frame) with a fresh frame budget; false once it has failed.
+    bool drawFrame(int frame);
+
+    const std::string& error() const { return failure; }
+
+    // What the pipeline calls report to the budget; each raises the Lua
+    // error that ends the run once a budget of the frame is spent.
+    static void countVertices(lua_State* L, long long n);
+    static void countTestedPixels(lua_State* L, long long n);
+    // The script line of the innermost call from the script on the stack,
+    // 0 if none (so a pipeline call can say where it came from).
+    static int scriptLine(lua_State* L);
+    // The script's name, kept for the life of the program.
+    static const char* scriptFile(lua_State* L);
+
+    struct State;
+
+private:
+    bool call(int arguments);
+    void newFrame();
+    void fail(int status);
+
+    State* state;
+    std::string failure;
+};
+
+// The calls of the pipeline, as Lua functions of the globals table.
+void openPipelineCalls(lua_State* L);
+
+#endif

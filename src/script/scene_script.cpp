@@ -1,0 +1,53 @@
+// One display of a scene script: a fresh interpreter, the chunk, then the
+// frames of draw(frame) if it defines one. The texture binding and the
+// texture mode a script chose end with its display, as the built-in
+// animations unbind their texture.
+#include "scene_script.h"
+
+#include "call_source.h"
+#include "libImage.h"
+#include "messages.h"
+#include "mygl.h"
+#include "sandbox.h"
+#include "scenario.h"
+#include "shell.h"
+
+void SceneScript::setText(const std::string& name, const std::string& scriptText)
+{
+    scriptName = name;
+    text = scriptText;
+    unreadable.clear();
+}
+
+void SceneScript::setUnreadable(const std::string& name, const std::string& problem)
+{
+    scriptName = name;
+    text.clear();
+    unreadable = problem;
+}
+
+// The chunk starts on identity matrices, as every animation frame does.
+static std::string run(const std::string& name, const std::string& text, int& frames)
+{
+    Sandbox sandbox(name);
+    myLoadIdentity();
+    if (!sandbox.runChunk(text) || !sandbox.animated()) return sandbox.error();
+    frames = sandbox.frames();
+    for (int frame = 1; frame <= frames; frame++) {
+        beginAnimationFrame();
+        if (!sandbox.drawFrame(frame)) break;
+        FrameSwap();
+    }
+    return sandbox.error();
+}
+
+void SceneScript::draw()
+{
+    frameCount = 1;
+    bool perspective = PCTexMap;
+    error = unreadable.empty() ? run(scriptName, text, frameCount) : unreadable;
+    CurrTex = nullptr;
+    PCTexMap = perspective;
+    CallSource = SourceLine();
+    if (!error.empty() && printErrors) message("%s\n", error.c_str());
+}
