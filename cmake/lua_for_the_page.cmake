@@ -17,12 +17,12 @@ endif()
 enable_language(C)
 file(GLOB lua_sources "${PIXELPIPE_LUA_SOURCE}/src/*.c")
 list(REMOVE_ITEM lua_sources "${PIXELPIPE_LUA_SOURCE}/src/lua.c" "${PIXELPIPE_LUA_SOURCE}/src/luac.c")
-add_library(lua STATIC ${lua_sources})
-set_target_properties(lua PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)
-target_compile_definitions(lua PRIVATE LUA_COMPAT_5_3)
-target_include_directories(lua SYSTEM PUBLIC "${PIXELPIPE_LUA_SOURCE}/src")
+add_library(pixelpipe_lua STATIC ${lua_sources})
+set_target_properties(pixelpipe_lua PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)
+target_compile_definitions(pixelpipe_lua PRIVATE LUA_COMPAT_5_3)
+target_include_directories(pixelpipe_lua SYSTEM PUBLIC "${PIXELPIPE_LUA_SOURCE}/src")
 # Debian's build writes this header at configure time; it names the folder of
 # compiled modules, which the page never loads.
 file(WRITE "${CMAKE_BINARY_DIR}/lua_deb/lua5.4-deb-multiarch.h"
   "#ifndef _LUA_DEB_MULTIARCH_\n#define _LUA_DEB_MULTIARCH_\n#define DEB_HOST_MULTIARCH \"wasm32-emscripten\"\n#endif\n")
-target_include_directories(lua SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/lua_deb")
+target_include_directories(pixelpipe_lua SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/lua_deb")

@@ -54,6 +54,7 @@ export function createEditor(parent, { text, onChange, onRun }) {
       errorMarks.field,
       historyMarks.field,
       theme,
+      EditorView.lineWrapping,
       EditorView.updateListener.of((update) => {
         if (update.docChanged) onChange();
       }),

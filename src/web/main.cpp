@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "framebuffer.h"
+#include "keys.h"
 #include "libImage.h"
 #include "scene_script.h"
 #include "shell.h"
@@ -179,6 +180,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size)
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         swapped.push_back(framebuffer.shown());
     };
+    Workbench = true;
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);
@@ -236,6 +238,11 @@ EMSCRIPTEN_KEEPALIVE void pageCheckTexture(const char* name)
 EMSCRIPTEN_KEEPALIVE void pageHelp()
 {
     printHelp();
+}
+
+EMSCRIPTEN_KEEPALIVE void pageWorkbenchHelp()
+{
+    printWorkbenchHelp();
 }
 
 // Pausing keeps the frame on the page; going on plays from it, or from the

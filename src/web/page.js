@@ -123,6 +123,8 @@ var Module = {
     }
     printInto = document.getElementById("help");
     Module._pageHelp();
+    printInto = document.getElementById("workbenchHelp");
+    Module._pageWorkbenchHelp();
     printInto = consolePane;
     running = true;
     statusText.textContent = "";

@@ -7,7 +7,7 @@
 const ScriptName = "scene.lua";
 const StorageKey = "pixelpipe.script";
 const AutoRunPause = 300;   // ms after the last edit
-const DefaultExample = "two_triangles.lua";
+const DefaultExample = "c.lua";
 
 const scriptMessage = document.getElementById("scriptMessage");
 const examplesMenu = document.getElementById("examples");
@@ -179,18 +179,39 @@ document.getElementById("addTexture").addEventListener("change", async (event) =
 const SourcePattern = new RegExp(`\\b${ScriptName.replace(".", "\\.")}:(\\d+)`, "g");
 let eventGroup = null;
 
-function outputLine(text) {
+// "  corners from lines 5, 6, 7": each number a link to its myVertex.
+const CornerLines = /^(  corners from lines )([\d, ]+)$/;
+
+function linkTo(text, line) {
+  const link = document.createElement("a");
+  link.textContent = text;
+  link.dataset.line = line;
+  return link;
+}
+
+function cornerLinks(prefix, numbers) {
+  const line = document.createElement("span");
+  line.append(prefix);
+  numbers.split(", ").forEach((n, i) => line.append(...(i ? [", "] : []), linkTo(n, n)));
+  line.append("\n");
+  return line;
+}
+
+function linkedLine(text) {
+  const corners = text.match(CornerLines);
+  if (corners) return cornerLinks(corners[1], corners[2]);
   const line = document.createElement("span");
   let at = 0;
   for (const match of text.matchAll(SourcePattern)) {
-    line.append(text.slice(at, match.index));
-    const link = document.createElement("a");
-    link.textContent = match[0];
-    link.dataset.line = match[1];
-    line.append(link);
+    line.append(text.slice(at, match.index), linkTo(match[0], match[1]));
     at = match.index + match[0].length;
   }
   line.append(text.slice(at) + "\n");
+  return line;
+}
+
+function outputLine(text) {
+  const line = linkedLine(text);
   if (/^block \d+/.test(text)) {
     eventGroup = document.createElement("span");
     eventGroup.className = "event";
