@@ -7,6 +7,7 @@
 #include "sandbox.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
@@ -59,20 +60,23 @@ static void* cappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
     bool overCap = s->capped && newSize > old && s->used - old + newSize > (size_t)ScriptBudget::MemoryBytes;
     void* grown = overCap ? nullptr : realloc(block, newSize);
     if (!grown) {
-        // Lua collects garbage and asks once more before it gives up; the
-        // line is where the script stood when it asked.
-        if (!s->refusedAt && s->L) s->refusedAt = Sandbox::scriptLine(s->L);
+        // Lua collects garbage and asks once more before it gives up, so
+        // the last refusal is the one that ends the run; its line is where
+        // the script stood when it asked.
+        if (s->L) s->refusedAt = Sandbox::scriptLine(s->L);
         return nullptr;
     }
-    s->refusedAt = 0;
     s->used = s->used - old + newSize;
     return grown;
 }
 
-[[noreturn]] static void spend(lua_State* L, const char* what)
+[[noreturn]] static void spend(lua_State* L, long long budget, const char* what)
 {
     stateOf(L).exhausted = true;
-    lua_pushfstring(L, "the frame's budget of %s is spent", what);
+    // Lua errors unwind with longjmp: no C++ object may be alive here.
+    char text[128];
+    snprintf(text, sizeof text, "the frame's budget of %lld %s is spent", budget, what);
+    lua_pushstring(L, text);
     lua_error(L);
     abort();   // lua_error does not return
 }
@@ -82,21 +86,21 @@ static void countInstructions(lua_State* L, lua_Debug*)
     Sandbox::State& s = stateOf(L);
     s.instructions += HookPeriod;
     if (s.exhausted || s.instructions > ScriptBudget::Instructions)
-        spend(L, "20000000 Lua instructions (an endless loop?)");
+        spend(L, ScriptBudget::Instructions, "Lua instructions");
 }
 
 void Sandbox::countVertices(lua_State* L, long long n)
 {
     Sandbox::State& s = stateOf(L);
     s.vertices += n;
-    if (s.vertices > ScriptBudget::Vertices) spend(L, "1000000 vertices");
+    if (s.vertices > ScriptBudget::Vertices) spend(L, ScriptBudget::Vertices, "vertices");
 }
 
 void Sandbox::countTestedPixels(lua_State* L, long long n)
 {
     Sandbox::State& s = stateOf(L);
     s.pixels += n;
-    if (s.pixels > ScriptBudget::TestedPixels) spend(L, "20000000 tested pixels");
+    if (s.pixels > ScriptBudget::TestedPixels) spend(L, ScriptBudget::TestedPixels, "tested pixels");
 }
 
 // ---- where the script stands
@@ -116,53 +120,61 @@ const char* Sandbox::scriptFile(lua_State* L)
     return stateOf(L).file;
 }
 
-// "NAME:LINE: message". A message that Lua has already placed on a line of
-// the chunk keeps that line; any other gets `line`, where the script stood.
-static std::string positioned(const std::string& name, std::string message, int line)
+// The line of the chunk that Lua has placed `message` on ("@script@:12: ..."),
+// with the length of that prefix in `skip`; 0 if it has placed it nowhere.
+static int placedLine(const char* message, size_t* skip)
 {
-    std::string prefix = std::string(ChunkShort) + ":";
-    if (message.compare(0, prefix.size(), prefix) == 0) {
-        size_t digits = message.find_first_not_of("0123456789", prefix.size());
-        if (digits != std::string::npos && digits > prefix.size() && message.compare(digits, 2, ": ") == 0) {
-            line = atoi(message.c_str() + prefix.size());
-            message.erase(0, digits + 2);
-        }
-    }
-    if (line <= 0) return name + ": " + message;
-    return name + ":" + std::to_string(line) + ": " + message;
+    size_t chunk = strlen(ChunkShort);
+    *skip = 0;
+    if (strncmp(message, ChunkShort, chunk) != 0 || message[chunk] != ':') return 0;
+    const char* digits = message + chunk + 1;
+    size_t count = strspn(digits, "0123456789");
+    if (count == 0 || count > 9 || strncmp(digits + count, ": ", 2) != 0) return 0;
+    *skip = chunk + 1 + count + 2;
+    return atoi(digits);
+}
+
+// "NAME:LINE: message", on the line Lua gave the message or else on `line`.
+static std::string positioned(const std::string& name, const char* message, int line)
+{
+    size_t skip;
+    if (int placed = placedLine(message, &skip)) line = placed;
+    if (line <= 0) return name + ": " + (message + skip);
+    return name + ":" + std::to_string(line) + ": " + (message + skip);
 }
 
 // The message handler of every run: places the error on the script's line
-// while the stack still shows it.
+// while the stack still shows it. It works on the Lua stack alone, as Lua
+// may unwind through it.
 static int placeError(lua_State* L)
 {
-    const char* text = lua_tostring(L, 1);
-    std::string message;
-    if (text)
-        message = text;
-    else if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING)
-        message = lua_tostring(L, -1);
-    else
-        message = std::string("error object is a ") + luaL_typename(L, 1) + " value";
-    std::string line = positioned(stateOf(L).name, message, Sandbox::scriptLine(L));
-    lua_pushlstring(L, line.data(), line.size());
+    if (!lua_isstring(L, 1) &&
+        !(luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING))
+        lua_pushfstring(L, "error object is a %s value", luaL_typename(L, 1));
+    else if (lua_isstring(L, 1))
+        lua_pushvalue(L, 1);
+    const char* message = lua_tostring(L, -1);
+    size_t skip;
+    int line = placedLine(message, &skip);
+    if (!line) line = Sandbox::scriptLine(L);
+    const char* name = stateOf(L).name.c_str();
+    if (line > 0) lua_pushfstring(L, "%s:%d: %s", name, line, message + skip);
+    else lua_pushfstring(L, "%s: %s", name, message + skip);
     return 1;
 }
 
 // ---- the library
 
+// Lua's print, into the program's messages.
 static int print(lua_State* L)
 {
-    std::string line;
     int n = lua_gettop(L);
     for (int i = 1; i <= n; i++) {
-        size_t length;
-        const char* text = luaL_tolstring(L, i, &length);
-        if (i > 1) line += '\t';
-        line.append(text, length);
-        lua_pop(L, 1);
+        luaL_tolstring(L, i, nullptr);
+        if (i < n) lua_pushliteral(L, "\t");
     }
-    message("%s\n", line.c_str());
+    lua_concat(L, n > 0 ? 2 * n - 1 : 0);
+    message("%s\n", lua_tostring(L, -1));
     return 0;
 }
 
@@ -376,15 +388,19 @@ void Sandbox::newFrame()
     state->instructions = state->vertices = state->pixels = 0;
 }
 
-void Sandbox::fail(int status)
+// A run's error has been placed by placeError; one of loading has not.
+void Sandbox::fail(int status, bool placed)
 {
     lua_State* L = state->L;
-    if (status == LUA_ERRMEM || state->memorySpent) {
-        failure = positioned(state->name, "out of memory: a scene script may use 64 MB", state->refusedAt);
-    } else {
-        const char* text = lua_tostring(L, -1);
-        failure = positioned(state->name, text ? text : "error", 0);
-    }
+    const char* text = lua_tostring(L, -1);
+    std::string memory = "out of memory: a scene script may use " +
+                         std::to_string(ScriptBudget::MemoryBytes >> 20) + " MB";
+    if (status == LUA_ERRMEM || state->memorySpent)
+        failure = positioned(state->name, memory.c_str(), state->refusedAt);
+    else if (placed && text)
+        failure = text;
+    else
+        failure = positioned(state->name, text ? text : "error object is not a string", 0);
     lua_settop(L, 0);
 }
 
@@ -396,7 +412,7 @@ bool Sandbox::call(int arguments)
     lua_insert(L, base);
     int status = lua_pcall(L, arguments, 0, base);
     if (status != LUA_OK) {
-        fail(status);
+        fail(status, true);
         return false;
     }
     lua_settop(L, 0);
@@ -424,7 +440,7 @@ bool Sandbox::runChunk(const std::string& text)
     newFrame();
     int status = luaL_loadbufferx(state->L, text.data(), text.size(), ChunkId, "t");
     if (status != LUA_OK) {
-        fail(status);
+        fail(status, false);
         return false;
     }
     return call(0);

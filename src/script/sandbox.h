@@ -40,7 +40,7 @@ public:
 private:
     bool call(int arguments);
     void newFrame();
-    void fail(int status);
+    void fail(int status, bool placed);
 
     State* state;
     std::string failure;
