@@ -208,11 +208,12 @@ EMSCRIPTEN_KEEPALIVE void pageClick(int canvasX, int canvasY)
     arrive({EventKind::Click, 0, canvasX, canvasY, {}});
 }
 
-// Draws `text` as the scene script, once what waits before it is done;
-// tellScriptRan reports how it went.
-EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text)
+// Draws the `length` bytes at `text` as the scene script, once what waits
+// before it is done; tellScriptRan reports how it went. Bytes, not a C
+// string: a file that is not text must reach the binding as it is.
+EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text, int length)
 {
-    arrive({EventKind::Script, 's', 0, 0, text});
+    arrive({EventKind::Script, 's', 0, 0, std::string(text, (size_t)length)});
 }
 
 // Whether a texture called `name` has been read: a new file of that name

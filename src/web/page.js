@@ -29,11 +29,15 @@ const playground = {
   },
   scriptsRunning: [],       // callbacks of runText, oldest first
 
-  // Draws `text` as the scene script; done(failure) follows, with failure
-  // null or { message, line }.
-  runText(text, done) {
+  // Draws `script` (a string, or the bytes of a file) as the scene script;
+  // done(failure) follows, with failure null or { message, line }.
+  runText(script, done) {
+    const bytes = typeof script === "string" ? new TextEncoder().encode(script) : script;
+    const at = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, at);
     this.scriptsRunning.push(done);
-    call(() => Module.ccall("pageRunScript", null, ["string"], [text]));
+    call(Module._pageRunScript, at, bytes.length);
+    Module._free(at);
   },
   exampleNames: () => Module.FS.readdir(ExampleFolder).filter((name) => name.endsWith(".lua")).sort(),
   exampleText: (name) => Module.FS.readFile(`${ExampleFolder}/${name}`, { encoding: "utf8" }),
@@ -50,6 +54,7 @@ const playground = {
 const ExampleFolder = "/scenes";
 
 window.pixelpipePage = {
+  started: false,           // set once the playground has given its first script
   show(pixels, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;

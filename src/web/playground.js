@@ -20,14 +20,17 @@ let autoRunTimer = 0;
 
 // The text goes to the program as the scene file and `s` shows it, as a
 // student edits the file and presses `s` in the window.
-function runScript() {
+// A file or an address gives its bytes as they are, so that one that is
+// not text is judged as the command line judges it; the editor shows what
+// of them reads as text.
+function runScript(bytes = null) {
   clearTimeout(autoRunTimer);
   if (!playground.ready()) return;
   const text = editor.text();
   localStorage.setItem(StorageKey, text);
   editor.markError(0);
   scriptMessage.textContent = "";
-  playground.runText(text, (failure) => {
+  playground.runText(bytes ?? text, (failure) => {
     if (!failure) return;
     scriptMessage.textContent = failure.message;
     editor.markError(failure.line);
@@ -48,12 +51,14 @@ function unsaved() {
   return text !== loadedText && !playground.exampleNames().some((name) => playground.exampleText(name) === text);
 }
 
-function loadText(text) {
+function loadText(text, bytes = null) {
   if (unsaved() && !confirm("Replace the script in the editor? Its changes are not saved anywhere else.")) return;
   loadedText = text;
   editor.setText(text);
-  runScript();
+  runScript(bytes);
 }
+
+const asText = (bytes) => new TextDecoder().decode(bytes);
 
 function fillExamplesMenu() {
   const names = playground.exampleNames();
@@ -69,7 +74,9 @@ examplesMenu.addEventListener("change", () => {
 document.getElementById("openScript").addEventListener("change", async (event) => {
   const file = event.target.files[0];
   event.target.value = "";
-  if (file) loadText(await file.text());
+  if (!file) return;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  loadText(asText(bytes), bytes);
 });
 
 // base64url of the deflate-raw compressed text, and back.
@@ -101,6 +108,22 @@ document.getElementById("copyLink").addEventListener("click", async () => {
   }
 });
 
+// The bytes a URL-encoded parameter value stands for ('+' is a space).
+function percentDecoded(value) {
+  const bytes = [];
+  const plain = new TextEncoder();
+  for (let i = 0; i < value.length; i++) {
+    const hex = value.slice(i + 1, i + 3);
+    if (value[i] === "%" && /^[0-9A-Fa-f]{2}$/.test(hex)) {
+      bytes.push(parseInt(hex, 16));
+      i += 2;
+    } else {
+      bytes.push(...plain.encode(value[i] === "+" ? " " : value[i]));
+    }
+  }
+  return Uint8Array.from(bytes);
+}
+
 // The text the page starts with, and whether to draw it at once: a #scene=
 // link or ?scene= (the plain text, URL-encoded) is drawn, as the program
 // started with a scene shows it; so is the text kept in the browser from
@@ -117,8 +140,11 @@ async function startText() {
       return { text: playground.exampleText(DefaultExample), draw: false };
     }
   }
-  const query = new URLSearchParams(location.search).get("scene");
-  if (query !== null) return { text: query, draw: true };
+  const query = location.search.match(/[?&]scene=([^&]*)/);
+  if (query) {
+    const bytes = percentDecoded(query[1]);
+    return { text: asText(bytes), bytes, draw: true };
+  }
   const kept = localStorage.getItem(StorageKey);
   if (kept !== null) return { text: kept, draw: true };
   return { text: playground.exampleText(DefaultExample), draw: false };
@@ -239,21 +265,22 @@ outputPane.addEventListener("mouseover", (event) => {
 
 // ---- start --------------------------------------------------------------
 
-document.getElementById("run").addEventListener("click", runScript);
+document.getElementById("run").addEventListener("click", () => runScript());
 for (const button of document.querySelectorAll("button[data-picks]")) {
   button.addEventListener("click", () => document.getElementById(button.dataset.picks).click());
 }
 autoRun.addEventListener("change", edited);
 
 playground.formatLine = outputLine;
-playground.runFromKey = runScript;
+playground.runFromKey = () => runScript();
 playground.onReady(async () => {
   fillExamplesMenu();
-  const { text, draw } = await startText();
+  const { text, bytes, draw } = await startText();
   editor = pixelpipeEditor.createEditor(document.getElementById("editor"), {
     text,
     onChange: edited,
-    onRun: runScript,
+    onRun: () => runScript(),
   });
-  if (draw) runScript();
+  if (draw) runScript(bytes);
+  pixelpipePage.started = true;
 });

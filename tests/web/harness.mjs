@@ -77,16 +77,24 @@ export async function startPageServer() {
   };
 }
 
-// Opens the page with options { size: [w, h], textures: false, query } and
-// waits for its first picture.
+// Every byte of `bytes` as %XX: a scene parameter that may hold any byte.
+export function percentEncoded(bytes) {
+  return [...Buffer.from(bytes)].map((b) => "%" + b.toString(16).padStart(2, "0")).join("");
+}
+
+// Opens the page with options { size: [w, h], textures: false, scene (the
+// bytes or text of a scene script), query, hash } and waits for its first
+// picture.
 export async function openPage(browser, baseUrl, options = {}) {
   const params = new URLSearchParams(options.query || {});
   if (options.size) params.set("size", options.size.join("x"));
   if (options.textures === false) params.set("textures", "no");
+  let search = params.toString();
+  if (options.scene !== undefined) search += (search ? "&" : "") + "scene=" + percentEncoded(options.scene);
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(`${baseUrl}index.html?${params}`);
+  await page.goto(`${baseUrl}index.html?${search}${options.hash ? "#" + options.hash : ""}`);
   const screen = new Screen(page, errors);
   if (options.waitForStart !== false) await screen.settle();
   await page.locator("#screen").focus();
@@ -101,7 +109,8 @@ export class Screen {
 
   // Until the program runs and every frame and event it was given is done.
   async settle() {
-    await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._pageBusy() === 0,
+    await this.page.waitForFunction(() => window.Module && Module.calledRun && pixelpipePage.started &&
+      Module._pageBusy() === 0,
       null, { polling: "raf", timeout: 20000 });
   }
 
@@ -157,6 +166,11 @@ export function pixelAt(canvas, x, y) {
 export function goldenTable() {
   const json = execFileSync("python3", [path.join(here, "golden_table.py")], { encoding: "utf8", maxBuffer: 1 << 26 });
   return JSON.parse(json);
+}
+
+// The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
+export function scriptTable() {
+  return JSON.parse(execFileSync("python3", [path.join(here, "script_table.py")], { encoding: "utf8" }));
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow

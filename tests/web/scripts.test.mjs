@@ -1,0 +1,94 @@
+// Scene scripts on the page: every golden row with its scene replaced by the
+// scene's script (given as ?scene=) leaves the golden picture and the same
+// lines, and every bad script of the table ends with the command line's
+// line, after which the program still answers.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { differences, goldenTable, inOrder, root, scriptTable, startPageServer } from "./harness.mjs";
+
+const table = goldenTable();
+const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
+const sceneLine = (line) => line.startsWith("scenario '") || line.startsWith("scene '");
+let pages;
+
+before(async () => {
+  pages = await startPageServer();
+});
+after(() => pages.close());
+
+// [letter, keys] with the last scene letter of `keys` replaced by 's', or
+// null if the keys show no scene.
+function scripted(keys) {
+  const last = Math.max(...[..."abcdefgh"].map((c) => keys.lastIndexOf(c)));
+  if (last < 0) return null;
+  return [keys[last], keys.slice(0, last) + "s" + keys.slice(last + 1)];
+}
+
+async function opened(options, body) {
+  const screen = await pages.open(options);
+  try {
+    await body(screen);
+    assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
+  } finally {
+    await screen.close();
+  }
+}
+
+function assertGolden(canvas, row) {
+  const found = row.goldens.map((golden) => ({
+    path: golden.path,
+    differing: differences(canvas, row.centres, golden.pixels, row.grid[0]),
+  }));
+  const best = found.reduce((a, b) => (b.differing.length < a.differing.length ? b : a));
+  assert.equal(best.differing.length, 0,
+    `${best.differing.length} virtual pixels differ from ${best.path}, first: ` +
+    best.differing.slice(0, 5).map((d) => `(${d.x}, ${row.grid[1] - 1 - d.yFromTop}) want ${d.want} got ${d.got}`)
+      .join("; "));
+}
+
+describe("golden rows drawn by their scene's script", () => {
+  for (const row of table.cases) {
+    const change = scripted(row.keys);
+    if (!change) continue;
+    const [letter, keys] = change;
+    test(`${row.name}: scenes/${letter}.lua, keys ${JSON.stringify(keys)}`, async () => {
+      const scene = fs.readFileSync(path.join(root, "scenes", `${letter}.lua`));
+      await opened({ size: [row.width, row.height], textures: row.textures, scene }, async (screen) => {
+        await screen.press(keys);
+        assertGolden(await screen.canvas(), row);
+        const lines = (await screen.lines()).filter((line) => !sceneLine(line) && !drawingLine.test(line));
+        const printed = row.printed.filter((line) => !sceneLine(line));
+        assert.ok(inOrder(printed, lines), `console ${JSON.stringify(lines)} lacks ${JSON.stringify(printed)}`);
+        assert.deepEqual(lines.filter((line) => !printed.includes(line)), []);
+      });
+    });
+  }
+});
+
+describe("bad scripts", () => {
+  const cRow = table.cases.find((row) => row.keys === "c" && row.width === 600 && row.height === 400);
+  let startUp;
+
+  before(async () => {
+    await opened({}, async (screen) => {
+      startUp = await screen.canvas();
+    });
+  });
+
+  for (const script of scriptTable()) {
+    test(`${script.name} ends with its line and leaves the picture; H and c answer afterwards`, async () => {
+      await opened({ scene: Buffer.from(script.bytes, "base64") }, async (screen) => {
+        const lines = await screen.lines();
+        assert.deepEqual(lines.filter((line) => !sceneLine(line)), [`scene.lua:${script.line}`]);
+        assert.equal(await screen.page.locator("#scriptMessage").textContent(), `scene.lua:${script.line}`);
+        assert.ok((await screen.canvas()).rgba.equals(startUp.rgba), "the failed script changed the picture");
+        await screen.press("Hc");
+        assert.deepEqual((await screen.lines()).slice(lines.length),
+          [...table.help, "scenario 'c'"]);
+        assertGolden(await screen.canvas(), cRow);
+      });
+    });
+  }
+});
