@@ -2,12 +2,13 @@
 // numbers, undo, bracket matching and Tab indenting, plus the marks the page
 // puts on lines: the line of a script error, and the lines a pixel's history
 // points at. Bundled into editor.js at build time (bundle.mjs).
-import { basicSetup } from "codemirror";
+import { minimalSetup } from "codemirror";
 import { indentWithTab } from "@codemirror/commands";
-import { StreamLanguage } from "@codemirror/language";
+import { bracketMatching, indentOnInput, StreamLanguage } from "@codemirror/language";
 import { lua } from "@codemirror/legacy-modes/mode/lua";
 import { EditorSelection, Prec, StateEffect, StateField } from "@codemirror/state";
-import { Decoration, EditorView, keymap } from "@codemirror/view";
+import { Decoration, EditorView, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers }
+  from "@codemirror/view";
 
 // A set of whole-line marks of one CSS class, replaced as a whole by its effect.
 function lineMarks(className) {
@@ -48,7 +49,14 @@ export function createEditor(parent, { text, onChange, onRun }) {
     doc: text,
     extensions: [
       Prec.highest(keymap.of([{ key: "Mod-Enter", run: () => { onRun(); return true; } }])),
-      basicSetup,
+      // No completion pop-ups and no closing brackets typed for the student:
+      // every key typed is the character it shows.
+      minimalSetup,
+      lineNumbers(),
+      highlightActiveLineGutter(),
+      highlightActiveLine(),
+      bracketMatching(),
+      indentOnInput(),
       keymap.of([indentWithTab]),
       StreamLanguage.define(lua),
       errorMarks.field,

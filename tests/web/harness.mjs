@@ -7,6 +7,7 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -166,6 +167,60 @@ export function pixelAt(canvas, x, y) {
 export function goldenTable() {
   const json = execFileSync("python3", [path.join(here, "golden_table.py")], { encoding: "utf8", maxBuffer: 1 << 26 });
   return JSON.parse(json);
+}
+
+// The native snapshot program, built by the test command beside the page.
+export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
+
+// Runs the snapshot program on scene script `text`, saved as scene.lua (the
+// page's name for its script) in a folder of its own where it runs, with
+// the arguments `args("scene.lua", folder)`; returns its standard output and
+// the folder's out.ppm if it wrote one.
+function snapshotWithScript(text, args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-page-"));
+  try {
+    fs.writeFileSync(path.join(dir, "scene.lua"), text);
+    const stdout = execFileSync(snapshotProgram, args("scene.lua", dir), { cwd: dir, encoding: "utf8", stdio: "pipe" });
+    const out = path.join(dir, "out.ppm");
+    return { stdout, picture: fs.existsSync(out) ? readPpm(fs.readFileSync(out)) : null };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What the snapshot program draws for scene script `text` after `keys`,
+// with the sample textures or those of `textures`, in the last frame or
+// frame `frame`: { width, height, rgb } of a binary PPM.
+export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0 } = {}) {
+  return snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
+    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
+    "-o", path.join(dir, "out.ppm")]).picture;
+}
+
+// The lines the snapshot program prints for the history of virtual pixel
+// (x, y) of scene script `text` in frame `frame` (0: the last).
+export function historyOfScript(text, x, y, frame = 0) {
+  return snapshotWithScript(text, (script) => ["--textures", path.join(root, "build"), "--scene", script,
+    ...(frame ? ["--frame", String(frame)] : []), "--history", `${x},${y}`]).stdout.trimEnd().split("\n");
+}
+
+export function readPpm(bytes) {
+  const header = bytes.subarray(0, 64).toString("latin1").match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  return { width, height, rgb: bytes.subarray(header[0].length) };
+}
+
+// Canvas pixels that differ from picture `ppm` by more than Tolerance:
+// [{x, y, want, got}] (y from the top); all if the sizes differ.
+export function pictureDifferences(canvas, ppm) {
+  if (canvas.width !== ppm.width || canvas.height !== ppm.height) return [{ size: [ppm.width, ppm.height] }];
+  const found = [];
+  for (let i = 0; i < ppm.width * ppm.height; i++) {
+    const want = [...ppm.rgb.subarray(3 * i, 3 * i + 3)];
+    const got = [...canvas.rgba.subarray(4 * i, 4 * i + 3)];
+    if (want.some((w, c) => Math.abs(w - got[c]) > Tolerance)) found.push({ x: i % ppm.width, y: Math.floor(i / ppm.width), want, got });
+  }
+  return found;
 }
 
 // The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
