@@ -92,3 +92,25 @@ describe("bad scripts", () => {
     });
   }
 });
+
+describe("a script from a file", () => {
+  test("is drawn as its ?scene= twin; one that is not text gets the command line's line", async () => {
+    const row = table.cases.find((r) => r.name === "scene_c");
+    const compiled = scriptTable().find((script) => script.name === "compiled_chunk");
+    await opened({}, async (screen) => {
+      await screen.page.locator("#openScript").setInputFiles(path.join(root, "scenes", "c.lua"));
+      await screen.settle();
+      await screen.page.waitForFunction(() => document.getElementById("console").textContent.includes("scene '"));
+      assertGolden(await screen.canvas(), row);
+      const drawn = await screen.canvas();
+      screen.page.on("dialog", (dialog) => dialog.accept());
+      await screen.page.locator("#openScript").setInputFiles({ name: "compiled.luac", mimeType: "application/octet-stream",
+        buffer: Buffer.from(compiled.bytes, "base64") });
+      await screen.page.waitForFunction(() => document.getElementById("scriptMessage").textContent !== "");
+      await screen.settle();
+      assert.equal(await screen.page.locator("#scriptMessage").textContent(), `scene.lua:${compiled.line}`);
+      assert.equal((await screen.lines()).at(-1), `scene.lua:${compiled.line}`);
+      assert.ok((await screen.canvas()).rgba.equals(drawn.rgba));
+    });
+  });
+});
