@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "destroyed_window.h"
+#include "scene_option.h"
 #include "shell.h"
 #include "standard_streams.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
 {
     openClosedStandardStreams();
     glutInit(&argc, argv);
+    takeWindowOptions(argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(RealWidth, RealHeight);
     glutCreateWindow("Assignment 2  Quorvane Jan 2006");
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     glutMouseFunc(mouseCallback);
     glutIdleFunc(idleCallback);
     init();
+    watchSceneFile();
     glutMainLoop();
     return 0;
 }

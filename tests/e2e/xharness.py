@@ -54,12 +54,14 @@ def _exists(window):
 class Program:
     """One running pixelpipe with its window at `corner` on the screen, its
     standard input `stdin` (a subprocess argument), its standard output
-    closed if `stdout_closed`, else on the console with standard error."""
+    closed if `stdout_closed`, else on the console with standard error;
+    `args` are the program's own options."""
 
-    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False):
+    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False,
+                 args=()):
         self.window = None
         self.folder = workdir
-        command = [binary, "-geometry", "+%d+%d" % corner]
+        command = [binary, "-geometry", "+%d+%d" % corner] + list(args)
         if stdout_closed:
             command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-'] + command
         master, slave = pty.openpty()

@@ -1,0 +1,74 @@
+"""What the script tests share: the golden rows with their letter scene
+replaced by its script, and the table of bad scripts with the one line each
+must end its display with."""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "scenes"))
+SCENE_LETTERS = "abcdefgh"
+
+
+def scripted(keys):
+    """(letter, keys) of a golden row's keys with the last scene letter
+    replaced by 's'; the script of that letter is shown at start-up as well,
+    so the built-in keys to compare with begin with the letter. None if the
+    keys show no scene."""
+    last = max((keys.rfind(c) for c in SCENE_LETTERS), default=-1)
+    if last < 0:
+        return None
+    letter = keys[last]
+    return letter, keys[:last] + "s" + keys[last + 1:]
+
+
+def without_scene_lines(lines):
+    """The lines but those that announce a scene ("scenario 'c'", "scene 'c.lua'")."""
+    return [line for line in lines if not (line.startswith("scenario '") or line.startswith("scene '"))]
+
+
+# (name, script text, the line after "NAME.lua:") for every kind of failure.
+BAD_SCRIPTS = [
+    ("syntax", b"myBegin(TRIANGLES)\nmyVertex(1, 2\n", "3: ')' expected (to close '(' at line 2) near <eof>"),
+    ("runtime", b"local t = nil\nprint(t.x)\n", "2: attempt to index a nil value (local 't')"),
+    ("argument_type", b"myVertex(1, 'x', 0)\n", "1: bad argument #2 to 'myVertex' (number expected, got string)"),
+    ("argument_count", b"\nmyColor(1, 2)\n", "2: wrong number of arguments to 'myColor' (3 expected, got 2)"),
+    ("matrix", b"myMultMatrix({1, 2, 3})\n",
+     "1: bad argument #1 to 'myMultMatrix' (a table of 16 numbers, row by row expected, got table)"),
+    ("endless_loop", b"myLoadIdentity()\nwhile true do end\n",
+     "2: the frame's budget of 20000000 Lua instructions is spent"),
+    ("endless_loop_in_pcall", b"while true do\n  pcall(function() while true do end end)\nend\n",
+     "2: the frame's budget of 20000000 Lua instructions is spent"),
+    ("endless_draw", b"frames = 5\nfunction draw(frame)\n  while frame > 2 do end\nend\n",
+     "3: the frame's budget of 20000000 Lua instructions is spent"),
+    ("huge_table", b"local t = {}\nfor i = 1, 1e9 do t[i] = i end\n", "2: out of memory: a scene script may use 64 MB"),
+    ("huge_string", b"local s = string.rep('x', 1e9)\n", "1: out of memory: a scene script may use 64 MB"),
+    ("doubling_string", b"local s = 'x'\nwhile true do s = s .. s end\n",
+     "2: out of memory: a scene script may use 64 MB"),
+    ("deep_recursion", b"local function f() return 1 + f() end\nf()\n",
+     "1: out of memory: a scene script may use 64 MB"),
+    ("vertices", b"myBegin(POINTS)\nfor i = 1, 50 do myVertex(0, 0, 0) end\nwhile true do myEnd() end\n",
+     "3: the frame's budget of 250000 vertices is spent"),
+    ("tested_pixels", b"myBegin(TRIANGLES)\nmyVertex(-1, -1, 0) myVertex(3, -1, 0) myVertex(-1, 3, 0)\n"
+     b"while true do myEnd() end\n", "3: the frame's budget of 20000000 tested pixels is spent"),
+    ("texture_up", b"myBindTexture('../brick.ppm')\n",
+     "1: bad argument #1 to 'myBindTexture' (a plain file name of the texture folder expected, without '/' or '..')"),
+    ("texture_path", b"myBindTexture('/etc/passwd')\n",
+     "1: bad argument #1 to 'myBindTexture' (a plain file name of the texture folder expected, without '/' or '..')"),
+    ("frames_0", b"function draw() end\nframes = 0\n", "2: frames must be a whole number from 1 to 40, not 0"),
+    ("frames_1000", b"frames = 1000\n", "1: frames must be a whole number from 1 to 40, not 1000"),
+    ("frames_fraction", b"frames = 2.5\n", "1: frames must be a whole number from 1 to 40, not 2.5"),
+    ("draw_not_function", b"frames = 3\ndraw = 'circle'\n", "2: draw must be a function, not a string"),
+    ("finaliser", b"setmetatable({}, {__gc = function() while true do end end})\n",
+     "1: a metatable with __gc is not allowed in a scene script"),
+    ("error_object", b"\n\nerror({})\n", "3: error object is a table value"),
+    ("error_in_frame", b"frames = 3\nfunction draw(frame)\n  if frame == 2 then error('frame two') end\nend\n",
+     "3: frame two"),
+    ("compiled_chunk", b"\x1bLuaT\x00\x19\x93\r\n\x1a\n", "1: a compiled Lua chunk, not a script's text"),
+    ("zero_byte", b"myLoadIdentity()\n-- \x00\n", "2: a zero byte: this is not a text file"),
+    ("no_io", b"io.write('x')\n", "1: attempt to index a nil value (global 'io')"),
+    ("no_os", b"os.exit(3)\n", "1: attempt to index a nil value (global 'os')"),
+    ("no_require", b"require('os')\n", "1: attempt to call a nil value (global 'require')"),
+    ("no_dofile", b"dofile('/etc/passwd')\n", "1: attempt to call a nil value (global 'dofile')"),
+    ("no_patterns", b"string.rep('a', 30):find('.-.-.-.-b')\n",
+     "1: attempt to call a nil value (method 'find')"),
+]

@@ -1,0 +1,196 @@
+"""Scene scripts in the snapshot program: each golden row with its letter
+scene replaced by the scene's script draws the same picture, byte for byte,
+and prints the same scene messages; the pixel history is the scene's own
+with the script lines added; every bad script is one line naming its line,
+status 1 and no file; the sandbox holds only what a scene needs."""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import golden_cases  # noqa: E402
+import script_cases  # noqa: E402
+from script_cases import SCENES  # noqa: E402
+
+options = None
+
+
+def run(*args, cwd=None):
+    return subprocess.run([os.path.abspath(options.snapshot), *args], capture_output=True, timeout=60, cwd=cwd)
+
+
+def picture_and_lines(case, keys, folder, name, *extra):
+    """The PPM bytes and the printed lines of the row drawn with `keys`."""
+    out = os.path.join(folder, name + ".ppm")
+    textures = options.build_dir if case.textures else folder
+    done = run("--window", "%dx%d" % (case.width, case.height), "--keys", keys, "--textures", textures,
+               "-o", out, *extra)
+    if done.returncode != 0:
+        raise AssertionError("%s failed: %s" % (name, done.stderr.decode()))
+    with open(out, "rb") as f:
+        return f.read(), done.stdout.decode().splitlines()
+
+
+class GoldenRowsAsScripts(unittest.TestCase):
+    def test_every_row_draws_and_prints_as_its_scene(self):
+        cases = golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv"))
+        for case in cases:
+            replaced = script_cases.scripted(case.keys)
+            if not replaced:
+                continue
+            letter, keys = replaced
+            script = ["--scene", os.path.join(SCENES, letter + ".lua")]
+            frames = ([[]] + ([["--frame", "10"]] if letter in golden_cases.ANIMATIONS and keys.endswith("s")
+                               else []))
+            for frame in frames:
+                with self.subTest(case=case.name, frame=frame), tempfile.TemporaryDirectory() as folder:
+                    built_in = picture_and_lines(case, letter + case.keys, folder, "built_in", *frame)
+                    scripted = picture_and_lines(case, keys, folder, "scripted", *script, *frame)
+                    self.assertTrue(built_in[0] == scripted[0], "the pictures differ")
+                    self.assertEqual(script_cases.without_scene_lines(scripted[1]),
+                                     script_cases.without_scene_lines(built_in[1]))
+                    self.assertEqual(scripted[1].count("scene '%s'" % script[1]), keys.count("s"))
+
+
+class HistoryOfAScript(unittest.TestCase):
+    def history(self, *args):
+        done = run("--textures", options.build_dir, "--json", *args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return json.loads(done.stdout)
+
+    def test_the_scene_history_with_each_blocks_and_corners_lines(self):
+        for letter, pixel, frame in (("b", "15,10", []), ("d", "15,10", []), ("g", "12,9", ["--frame", "7"])):
+            with self.subTest(scene=letter):
+                script = os.path.join(SCENES, letter + ".lua")
+                built_in = self.history("--keys", letter, "--history", pixel, *frame)
+                scripted = self.history("--scene", script, "--history", pixel, *frame)
+                self.assertEqual(scripted.pop("scene"), script)
+                self.assertEqual(built_in.pop("scene"), letter)
+                for event in scripted["events"]:
+                    self.assertEqual(event["source"]["file"], script)
+                    lines = open(script).read().split("\n")
+                    self.assertIn("myBegin", lines[event.pop("source")["line"] - 1])
+                    for line in event.pop("lines"):
+                        self.assertIn("myVertex", lines[line - 1])
+                self.assertEqual(scripted, built_in)
+
+    def test_the_text_names_the_block_line_and_the_corner_lines(self):
+        script = os.path.join(SCENES, "d.lua")
+        done = run("--scene", script, "--history", "15,10")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        text = done.stdout.decode()
+        self.assertIn("block 1 (%s:5), triangle: drawn\n" % script, text)
+        self.assertIn("block 2 (%s:14), triangle: hidden\n" % script, text)
+        self.assertIn("  corners from lines 15, 16, 17\n", text)
+
+
+def write(folder, name, text):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(text)
+    return path
+
+
+class BadScripts(unittest.TestCase):
+    def test_each_is_one_line_naming_its_line_status_1_and_no_file(self):
+        for name, text, line in script_cases.BAD_SCRIPTS:
+            with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
+                write(folder, name + ".lua", text)
+                done = run("--scene", name + ".lua", "--textures", options.build_dir, "-o", "out.png", cwd=folder)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.decode(), "%s.lua:%s\n" % (name, line))
+                self.assertEqual(sorted(os.listdir(folder)), [name + ".lua"])
+
+    def test_a_failure_after_other_keys_ends_the_run_there(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "late.lua", b"frames = 2\nfunction draw(frame) if frame == 2 then error('late') end end\n")
+            done = run("--scene", "late.lua", "--keys", "c", "-o", "out.png", cwd=folder)
+            self.assertEqual((done.returncode, done.stderr.decode()), (1, "late.lua:2: late\n"))
+            self.assertEqual(done.stdout.decode(), "")   # the start-up display failed before 'c'
+
+    def test_a_script_that_cannot_be_read_is_one_line_and_status_1(self):
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkfifo(os.path.join(folder, "fifo.lua"))
+            os.mkdir(os.path.join(folder, "folder.lua"))
+            for script, reason in (("missing.lua", "No such file or directory"),
+                                   ("fifo.lua", "not a regular file"), ("folder.lua", "not a regular file")):
+                with self.subTest(script=script):
+                    done = run("--scene", script, "-o", "out.png", cwd=folder)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual(done.stderr.decode(), "pixelpipe-snapshot: %s: cannot read the scene script: %s\n"
+                                     % (script, reason))
+            self.assertFalse(os.path.exists(os.path.join(folder, "out.png")))
+
+    def test_a_script_larger_than_4_mb_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "big.lua", b"-- " + b"x" * (4 << 20) + b"\n")
+            done = run("--scene", "big.lua", "-o", "out.png", cwd=folder)
+            self.assertEqual((done.returncode, done.stderr.decode()),
+                             (1, "big.lua:1: the script is larger than 4 MB; a scene script is a short text\n"))
+
+    def test_usage_errors_of_scripts_are_status_2(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "still.lua", b"myLoadIdentity()\n")
+            write(folder, "five.lua", b"frames = 5\nfunction draw() end\n")
+            for args, words in ((["--keys", "s", "-o", "out.png"], "key 's' in --keys shows a scene script"),
+                                (["--scene", "", "-o", "out.png"], "bad --scene ''"),
+                                (["--scene", "five.lua", "--frame", "6", "-o", "out.png"],
+                                 "bad --frame 6: five.lua draws 5 frames"),
+                                (["--scene", "still.lua", "--frame", "2", "-o", "out.png"],
+                                 "bad --frame 2: still.lua draws 1 frame")):
+                with self.subTest(args=args):
+                    done = run(*args, cwd=folder)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertIn(words, done.stderr.decode())
+                    self.assertEqual(done.stderr.decode().count("\n"), 1)
+            self.assertFalse(os.path.exists(os.path.join(folder, "out.png")))
+
+
+class Sandbox(unittest.TestCase):
+    def printed(self, text):
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "probe.lua", text)
+            done = run("--scene", "probe.lua", "-o", "out.png", cwd=folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            return done.stdout.decode()
+
+    def test_only_the_scene_libraries_are_there(self):
+        names = ["io", "os", "debug", "package", "coroutine", "utf8", "require", "dofile", "loadfile",
+                 "collectgarbage", "warn", "string.find", "string.match", "string.gmatch", "string.gsub",
+                 "string.dump", "table.move", "math.randomseed",
+                 "print", "pcall", "load", "setmetatable", "string.rep", "string.format", "table.sort",
+                 "math.sin", "myVertex", "myPerspectiveCorrect", "POINTS", "TRIANGLES"]
+        probe = "".join("print(%r, %s ~= nil)\n" % (n, ".".join(["_G"] + n.split("."))
+                                                    if "." not in n else "(_G[%r] or {})[%r]" % tuple(n.split(".")))
+                        for n in names).encode()
+        lines = self.printed(probe).splitlines()
+        present = [line.split("\t")[0] for line in lines if line.endswith("true")]
+        self.assertEqual(present, names[names.index("print"):])
+
+    def test_binary_chunks_cannot_be_loaded_and_random_numbers_repeat(self):
+        out = self.printed(b"print(load('\\27Lua'))\nprint(math.random(1000), math.random(1000))\n")
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "nil\tattempt to load a binary chunk (mode is 't')")
+        self.assertEqual(out, self.printed(b"print(load('\\27Lua'))\nprint(math.random(1000), math.random(1000))\n"))
+
+    def test_print_is_a_message_and_each_display_runs_the_script_afresh(self):
+        out = self.printed(b"count = (count or 0) + 1\nprint('display', count, nil, 1.5)\n")
+        self.assertEqual(out, "display\t1\tnil\t1.5\n")
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "p.lua", b"count = (count or 0) + 1\nprint('display', count)\n")
+            done = run("--scene", "p.lua", "--keys", ".s", "-o", "out.png", cwd=folder)
+            self.assertEqual(done.stdout.decode(), "display\t1\ndisplay\t1\nscene 'p.lua'\ndisplay\t1\n")
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--snapshot", required=True)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--golden-dir", required=True)
+    options, rest = parser.parse_known_args()
+    unittest.main(argv=sys.argv[:1] + rest)
