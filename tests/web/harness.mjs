@@ -4,6 +4,7 @@
 //
 // Settings: PIXELPIPE_WEB_DIR (the built page, default build-web/web) and
 // CHROMIUM (the browser, default `chromium` on PATH, else /usr/bin/chromium).
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -71,6 +72,17 @@ export async function startPageServer() {
     server,
     browser,
     open: (options) => openPage(browser, server.url, options),
+    // Opens a page, runs `body(screen)` on it, checks that the page threw
+    // nothing, and closes it.
+    async opened(options, body) {
+      const screen = await openPage(browser, server.url, options);
+      try {
+        await body(screen);
+        assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
+      } finally {
+        await screen.close();
+      }
+    },
     async close() {
       await browser.close();
       await server.close();
@@ -242,6 +254,20 @@ export function differences(canvas, centres, golden, gridWidth) {
     }
   }
   return found;
+}
+
+// Fails unless the canvas shows, at every virtual pixel centre, one of the
+// golden pictures of table row `row`.
+export function assertGolden(canvas, row) {
+  const found = row.goldens.map((golden) => ({
+    path: golden.path,
+    differing: differences(canvas, row.centres, golden.pixels, row.grid[0]),
+  }));
+  const best = found.reduce((a, b) => (b.differing.length < a.differing.length ? b : a));
+  assert.equal(best.differing.length, 0,
+    `${best.differing.length} virtual pixels differ from ${best.path}, first: ` +
+    best.differing.slice(0, 5).map((d) => `(${d.x}, ${row.grid[1] - 1 - d.yFromTop}) want ${d.want} got ${d.got}`)
+      .join("; "));
 }
 
 // Whether `wanted` occurs in `lines` in order, maybe with others between;

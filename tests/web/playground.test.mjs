@@ -21,15 +21,7 @@ before(async () => {
 });
 after(() => pages.close());
 
-async function opened(options, body) {
-  const screen = await pages.open(options);
-  try {
-    await body(screen);
-    assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
-  } finally {
-    await screen.close();
-  }
-}
+const opened = (options, body) => pages.opened(options, body);
 
 const Triangle = `-- one triangle
 myBegin(TRIANGLES)

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { differences, goldenTable, inOrder, root, scriptTable, startPageServer } from "./harness.mjs";
+import { assertGolden, goldenTable, inOrder, root, scriptTable, startPageServer } from "./harness.mjs";
 
 const table = goldenTable();
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
@@ -26,27 +26,7 @@ function scripted(keys) {
   return [keys[last], keys.slice(0, last) + "s" + keys.slice(last + 1)];
 }
 
-async function opened(options, body) {
-  const screen = await pages.open(options);
-  try {
-    await body(screen);
-    assert.deepEqual(screen.errors, [], "uncaught exceptions in the page");
-  } finally {
-    await screen.close();
-  }
-}
-
-function assertGolden(canvas, row) {
-  const found = row.goldens.map((golden) => ({
-    path: golden.path,
-    differing: differences(canvas, row.centres, golden.pixels, row.grid[0]),
-  }));
-  const best = found.reduce((a, b) => (b.differing.length < a.differing.length ? b : a));
-  assert.equal(best.differing.length, 0,
-    `${best.differing.length} virtual pixels differ from ${best.path}, first: ` +
-    best.differing.slice(0, 5).map((d) => `(${d.x}, ${row.grid[1] - 1 - d.yFromTop}) want ${d.want} got ${d.got}`)
-      .join("; "));
-}
+const opened = (options, body) => pages.opened(options, body);
 
 describe("golden rows drawn by their scene's script", () => {
   for (const row of table.cases) {
