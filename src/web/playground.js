@@ -23,11 +23,29 @@ let autoRunTimer = 0;
 // A file or an address gives its bytes as they are, so that one that is
 // not text is judged as the command line judges it; the editor shows what
 // of them reads as text.
+// The browser may refuse storage (private windows, a full quota): then the
+// text is simply not kept.
+function keep(text) {
+  try {
+    localStorage.setItem(StorageKey, text);
+  } catch {
+    // nothing kept
+  }
+}
+
+function kept() {
+  try {
+    return localStorage.getItem(StorageKey);
+  } catch {
+    return null;
+  }
+}
+
 function runScript(bytes = null) {
   clearTimeout(autoRunTimer);
   if (!playground.ready()) return;
   const text = editor.text();
-  localStorage.setItem(StorageKey, text);
+  keep(text);
   editor.markError(0);
   scriptMessage.textContent = "";
   playground.runText(bytes ?? text, (failure) => {
@@ -145,8 +163,8 @@ async function startText() {
     const bytes = percentDecoded(query[1]);
     return { text: asText(bytes), bytes, draw: true };
   }
-  const kept = localStorage.getItem(StorageKey);
-  if (kept !== null) return { text: kept, draw: true };
+  const keptText = kept();
+  if (keptText !== null) return { text: keptText, draw: true };
   return { text: playground.exampleText(DefaultExample), draw: false };
 }
 
@@ -172,9 +190,12 @@ async function textureFile(file) {
   return ppm;
 }
 
-// A plain name myBindTexture takes: the file's own, as .ppm.
+// A plain name myBindTexture takes (no '/', no '..', not too long): the
+// file's own, as .ppm.
 function textureName(fileName) {
-  return fileName.replace(/\.(png|ppm)$/i, "").replace(/[^A-Za-z0-9_.-]/g, "_").replace(/^\.+/, "_") + ".ppm";
+  const base = fileName.replace(/\.(png|ppm)$/i, "").replace(/[^A-Za-z0-9_.-]/g, "_").replace(/\.{2,}/g, ".")
+    .replace(/^\./, "_").slice(0, 60);
+  return base + ".ppm";
 }
 
 document.getElementById("addTexture").addEventListener("change", async (event) => {

@@ -101,6 +101,10 @@ describe("running", () => {
       await screen.press("c<");
       assert.deepEqual(await screen.lines(), ["scenario 'c'", "pixel size now 19"]);
       assert.equal(await editorText(screen), "-- c.<");
+      await screen.page.locator("#editor .cm-content").click();
+      await screen.page.keyboard.press("Home");
+      await screen.page.keyboard.press("Tab");
+      assert.match(await editorText(screen), /^\s+-- c\.<$/);
     });
   });
 });
@@ -321,6 +325,21 @@ end
         const [, x, y] = printed[0].match(/^pixel \((\d+), (\d+)\)/);
         assert.deepEqual(printed, historyOfScript(Swinging, x, y, frame === 5 ? 0 : frame));
       }
+    });
+  });
+
+  test("Pause stops the playing at the frame shown; Play plays on to the last", async () => {
+    const animation = fs.readFileSync(path.join(root, "scenes", "f.lua"));
+    await opened({ scene: animation, waitForStart: false }, async (screen) => {
+      await screen.page.waitForFunction(() => Module._pageFrameCount() === 40 && Module._pageFrameShown() >= 1);
+      await screen.page.locator("#pause").click();
+      const shown = await screen.page.evaluate(() => Module._pageFrameShown());
+      assert.ok(shown < 40, `frame ${shown} was shown before the pause`);
+      await screen.page.waitForTimeout(200);
+      assert.equal(await screen.page.evaluate(() => Module._pageFrameShown()), shown);
+      assert.equal(await screen.page.evaluate(() => Module._pageBusy()), 0);
+      await screen.page.locator("#pause").click();
+      await frameShown(screen, "frame 40 of 40");
     });
   });
 
