@@ -225,6 +225,45 @@ describe("keeping and sharing", () => {
   });
 });
 
+describe("links from anywhere", () => {
+  // Seeded, so that a failure names a link that can be tried again.
+  function randomLinks(count, seed = 17) {
+    const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=+/%*. ";
+    const links = [];
+    for (let i = 0; i < count; i++) {
+      let link = "";
+      const length = (seed = (seed * 1103515245 + 12345) % 2147483648) % 300;
+      for (let k = 0; k < length; k++) link += alphabet[(seed = (seed * 1103515245 + 12345) % 2147483648) % alphabet.length];
+      links.push(link);
+    }
+    return links;
+  }
+
+  test("random #scene= codes are refused unless they decode, and never hang the page; a real one comes back", async () => {
+    await opened({}, async (screen) => {
+      const outcomes = await screen.page.evaluate(async (links) => {
+        const found = [];
+        for (const link of links) {
+          try {
+            found.push(typeof (await unsqueeze(link)));
+          } catch (e) {
+            found.push("refused");
+          }
+        }
+        return found;
+      }, randomLinks(300));
+      // Only base64url can decode; most random codes are refused.
+      const links = randomLinks(300);
+      links.forEach((link, i) => {
+        if (!/^[A-Za-z0-9_-]*$/.test(link)) assert.equal(outcomes[i], "refused", link);
+      });
+      assert.ok(outcomes.filter((o) => o === "refused").length > 250);
+      const back = await screen.page.evaluate(async () => unsqueeze(await squeeze("myEnd() -- ü\n")));
+      assert.equal(back, "myEnd() -- ü\n");
+    });
+  });
+});
+
 describe("textures", () => {
   // A 4 x 3 image of distinct colours, as PNG bytes made by the browser.
   async function pngOf(screen, pixels, width, height) {
