@@ -1,7 +1,9 @@
 // The page around the program: puts its frames on the canvas, its output in
-// the console pane and its key table beside the screen, and passes keys and
-// left clicks to it. Page parameters: size=WIDTHxHEIGHT (the window size),
-// textures=no (start without the packed texture files).
+// the console pane and its key table under it, passes keys typed outside the
+// editor and left clicks to it, and gives the playground (playground.js) its
+// way in: scripts to draw, examples, textures. Page parameters:
+// size=WIDTHxHEIGHT (the window size), textures=no (start without the packed
+// texture files); scene= is the playground's.
 "use strict";
 
 const params = new URLSearchParams(location.search);
