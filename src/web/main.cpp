@@ -106,18 +106,28 @@ void keepSwappedFrames()
     showFrame(0);
 }
 
+// The scripts one batch of events gave: how many, the last one's text, and
+// the scene shown before the first.
+struct ScriptsGiven {
+    int count = 0;
+    std::string text;
+    char sceneBefore = 0;
+};
+
 // A script's display: kept if it ran to its end; otherwise the frames it
-// swapped are dropped and the last good text comes back.
-void finishScript(int scripts, const std::string& text)
+// swapped are dropped, and the scene before it and the last good text come
+// back, so that what is drawn again is what stays on the page.
+void finishScripts(const ScriptsGiven& given)
 {
     const std::string failure = pageScript.lastError();
     if (failure.empty()) {
-        goodText = text;
+        goodText = given.text;
     } else {
         swapped.clear();
         pageScript.setText(ScriptName, goodText);
+        CurrScenario = given.sceneBefore;
     }
-    for (int i = 0; i < scripts; i++) tellScriptRan(failure.c_str());
+    for (int i = 0; i < given.count; i++) tellScriptRan(failure.c_str());
 }
 
 // A click asks for the frame on the page, unless a key before it in the same
@@ -126,8 +136,7 @@ void finishScript(int scripts, const std::string& text)
 void handleWaitingEvents()
 {
     int clickFrame = kept.lastOnPage() ? 0 : kept.onPage + 1;
-    int scripts = 0;
-    std::string scriptText;
+    ScriptsGiven scripts;
     while (!waitingEvents.empty()) {
         PageEvent event = std::move(waitingEvents.front());
         waitingEvents.pop_front();
@@ -136,16 +145,15 @@ void handleWaitingEvents()
             continue;
         }
         if (event.kind == EventKind::Script) {
-            scriptText = std::move(event.text);
-            pageScript.setText(ScriptName, scriptText);
-            event.key = 's';
-            scripts++;
+            if (scripts.count++ == 0) scripts.sceneBefore = CurrScenario;
+            scripts.text = std::move(event.text);
+            pageScript.setText(ScriptName, scripts.text);
         }
         keyCallback(event.key, 0, 0);
         clickFrame = 0;
     }
     drawAskedFrame();
-    if (scripts > 0) finishScript(scripts, scriptText);
+    if (scripts.count > 0) finishScripts(scripts);
     keepSwappedFrames();
 }
 

@@ -176,6 +176,20 @@ describe("errors", () => {
     });
   });
 
+  test("after a failed script, a click explains the picture that stayed", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("c");
+      await screen.page.locator("#autorun").uncheck();
+      await typeScript(screen, "myVertex(1, 'x', 0)\n");
+      await screen.page.keyboard.press("Control+Enter");
+      await scriptsDrawn(screen, 1);
+      await screen.click(400, 150);
+      await screen.settle();
+      const lines = await screen.lines();
+      assert.ok(lines.includes("pixel (20, 12) in scene 'c':"), lines.join("\n"));
+    });
+  });
+
   test("an endless loop is stopped and reported well within two seconds", async () => {
     await opened({}, async (screen) => {
       await screen.page.locator("#autorun").uncheck();
