@@ -200,11 +200,13 @@ function snapshotWithScript(text, args) {
   }
 }
 
-// What the snapshot program draws for scene script `text` after `keys`,
-// with the sample textures or those of `textures`, in the last frame or
-// frame `frame`: { width, height, rgb } of a binary PPM.
-export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0 } = {}) {
+// What the snapshot program draws for scene script `text` after `keys` in a
+// window of `window` pixels, with the sample textures or those of
+// `textures`, in the last frame or frame `frame`: { width, height, rgb } of
+// a binary PPM.
+export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
   return snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
+    "--window", window.join("x"),
     ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
     "-o", path.join(dir, "out.ppm")]).picture;
 }
@@ -222,15 +224,16 @@ export function readPpm(bytes) {
   return { width, height, rgb: bytes.subarray(header[0].length) };
 }
 
-// Canvas pixels that differ from picture `ppm` by more than Tolerance:
-// [{x, y, want, got}] (y from the top); all if the sizes differ.
+// Canvas pixels that differ from picture `ppm`, which the snapshot program
+// drew with the same framebuffer code, so byte for byte: [{x, y, want, got}]
+// (y from the top); one entry naming the size if the sizes differ.
 export function pictureDifferences(canvas, ppm) {
   if (canvas.width !== ppm.width || canvas.height !== ppm.height) return [{ size: [ppm.width, ppm.height] }];
   const found = [];
   for (let i = 0; i < ppm.width * ppm.height; i++) {
     const want = [...ppm.rgb.subarray(3 * i, 3 * i + 3)];
     const got = [...canvas.rgba.subarray(4 * i, 4 * i + 3)];
-    if (want.some((w, c) => Math.abs(w - got[c]) > Tolerance)) found.push({ x: i % ppm.width, y: Math.floor(i / ppm.width), want, got });
+    if (want.some((w, c) => w !== got[c])) found.push({ x: i % ppm.width, y: Math.floor(i / ppm.width), want, got });
   }
   return found;
 }

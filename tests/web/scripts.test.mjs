@@ -1,12 +1,16 @@
 // Scene scripts on the page: every golden row with its scene replaced by the
-// scene's script (given as ?scene=) leaves the golden picture and the same
+// scene's script (given as ?scene=) leaves the golden picture, byte for byte
+// the snapshot program's picture of the same script and keys, and the same
 // lines, and every bad script of the table ends with the command line's
 // line, after which the program still answers.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { assertGolden, goldenTable, inOrder, root, scriptTable, startPageServer } from "./harness.mjs";
+import {
+  assertGolden, goldenTable, inOrder, pictureDifferences, root, scriptTable, snapshotOfScript, startPageServer,
+} from "./harness.mjs";
 
 const table = goldenTable();
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
@@ -29,6 +33,12 @@ function scripted(keys) {
 const opened = (options, body) => pages.opened(options, body);
 
 describe("golden rows drawn by their scene's script", () => {
+  let noTextures;
+  before(() => {
+    noTextures = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-no-textures-"));
+  });
+  after(() => fs.rmSync(noTextures, { recursive: true, force: true }));
+
   for (const row of table.cases) {
     const change = scripted(row.keys);
     if (!change) continue;
@@ -37,7 +47,11 @@ describe("golden rows drawn by their scene's script", () => {
       const scene = fs.readFileSync(path.join(root, "scenes", `${letter}.lua`));
       await opened({ size: [row.width, row.height], textures: row.textures, scene }, async (screen) => {
         await screen.press(keys);
-        assertGolden(await screen.canvas(), row);
+        const canvas = await screen.canvas();
+        assertGolden(canvas, row);
+        const snapshot = snapshotOfScript(scene, { keys, window: [row.width, row.height], textures: row.textures ? undefined : noTextures });
+        const differing = pictureDifferences(canvas, snapshot);
+        assert.equal(differing.length, 0, `differs from the snapshot program's picture: ${JSON.stringify(differing.slice(0, 3))}`);
         const lines = (await screen.lines()).filter((line) => !sceneLine(line) && !drawingLine.test(line));
         const printed = row.printed.filter((line) => !sceneLine(line));
         assert.ok(inOrder(printed, lines), `console ${JSON.stringify(lines)} lacks ${JSON.stringify(printed)}`);
