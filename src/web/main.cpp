@@ -28,11 +28,14 @@
 #include "keys.h"
 #include "libImage.h"
 #include "scene_script.h"
+#include "screen.h"
 #include "shell.h"
 
 namespace {
 
-enum class EventKind { Key, Click, Script };
+// A script the page starts with is shown as the window shows the script
+// it is started with: without the line the key 's' prints.
+enum class EventKind { Key, Click, Script, StartScript };
 
 struct PageEvent {
     EventKind kind;
@@ -144,12 +147,17 @@ void handleWaitingEvents()
             clickCallback(event.x, event.y, clickFrame);
             continue;
         }
-        if (event.kind == EventKind::Script) {
+        if (event.kind == EventKind::Script || event.kind == EventKind::StartScript) {
             if (scripts.count++ == 0) scripts.sceneBefore = CurrScenario;
             scripts.text = std::move(event.text);
             pageScript.setText(ScriptName, scripts.text);
         }
-        keyCallback(event.key, 0, 0);
+        if (event.kind == EventKind::StartScript) {
+            CurrScenario = 's';
+            ScreenRedisplay();
+        } else {
+            keyCallback(event.key, 0, 0);
+        }
         clickFrame = 0;
     }
     drawAskedFrame();
@@ -217,11 +225,13 @@ EMSCRIPTEN_KEEPALIVE void pageClick(int canvasX, int canvasY)
 }
 
 // Draws the `length` bytes at `text` as the scene script, once what waits
-// before it is done; tellScriptRan reports how it went. Bytes, not a C
+// before it is done, as 's' draws it or, `atStart`, as the page's first
+// picture; tellScriptRan reports how it went. Bytes, not a C
 // string: a file that is not text must reach the binding as it is.
-EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text, int length)
+EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text, int length, int atStart)
 {
-    arrive({EventKind::Script, 's', 0, 0, std::string(text, (size_t)length)});
+    EventKind kind = atStart ? EventKind::StartScript : EventKind::Script;
+    arrive({kind, 's', 0, 0, std::string(text, (size_t)length)});
 }
 
 // Whether a texture called `name` has been read: a new file of that name

@@ -31,14 +31,15 @@ const playground = {
   },
   scriptsRunning: [],       // callbacks of runText, oldest first
 
-  // Draws `script` (a string, or the bytes of a file) as the scene script;
-  // done(failure) follows, with failure null or { message, line }.
-  runText(script, done) {
+  // Draws `script` (a string, or the bytes of a file) as the scene script,
+  // as 's' does or, `atStart`, as the page's first picture; done(failure)
+  // follows, with failure null or { message, line }.
+  runText(script, done, atStart = false) {
     const bytes = typeof script === "string" ? new TextEncoder().encode(script) : script;
     const at = Module._malloc(bytes.length + 1);
     Module.HEAPU8.set(bytes, at);
     this.scriptsRunning.push(done);
-    call(Module._pageRunScript, at, bytes.length);
+    call(Module._pageRunScript, at, bytes.length, atStart ? 1 : 0);
     Module._free(at);
   },
   exampleNames: () => Module.FS.readdir(ExampleFolder).filter((name) => name.endsWith(".lua")).sort(),
@@ -66,7 +67,9 @@ window.pixelpipePage = {
     context.putImageData(new ImageData(clamped, width, height), 0, 0);
   },
   // A failure line reads "NAME:LINE: message".
+  scriptsRan: 0,             // scripts drawn or failed since the page opened
   scriptRan(failure) {
+    this.scriptsRan++;
     const done = playground.scriptsRunning.shift();
     const line = failure.match(/^[^:]*:(\d+):/);
     if (done) done(failure ? { message: failure, line: line ? Number(line[1]) : 0 } : null);

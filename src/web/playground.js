@@ -41,7 +41,7 @@ function kept() {
   }
 }
 
-function runScript(bytes = null) {
+function runScript(bytes = null, atStart = false) {
   clearTimeout(autoRunTimer);
   if (!playground.ready()) return;
   const text = editor.text();
@@ -52,7 +52,7 @@ function runScript(bytes = null) {
     if (!failure) return;
     scriptMessage.textContent = failure.message;
     editor.markError(failure.line);
-  });
+  }, atStart);
 }
 
 function edited() {
@@ -302,6 +302,6 @@ playground.onReady(async () => {
     onChange: edited,
     onRun: () => runScript(),
   });
-  if (draw) runScript(bytes);
+  if (draw) runScript(bytes, true);
   pixelpipePage.started = true;
 });

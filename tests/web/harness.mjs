@@ -203,12 +203,13 @@ function snapshotWithScript(text, args) {
 // What the snapshot program draws for scene script `text` after `keys` in a
 // window of `window` pixels, with the sample textures or those of
 // `textures`, in the last frame or frame `frame`: { width, height, rgb } of
-// a binary PPM.
+// a binary PPM, and the lines it prints.
 export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
-  return snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
+  const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
     "--window", window.join("x"),
     ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
-    "-o", path.join(dir, "out.ppm")]).picture;
+    "-o", path.join(dir, "out.ppm")]);
+  return { picture, lines: stdout.split("\n").slice(0, -1) };
 }
 
 // The lines the snapshot program prints for the history of virtual pixel

@@ -54,15 +54,14 @@ const cursorLine = (screen) => screen.page.evaluate(() => {
   return lines.findIndex((line) => line.classList.contains("cm-activeLine")) + 1;
 });
 
-// Until `count` scripts have been drawn since the page opened.
+// Until `count` scripts have been drawn (or have failed) since the page opened.
 async function scriptsDrawn(screen, count) {
-  await screen.page.waitForFunction((n) => document.getElementById("console").textContent
-    .split("\n").filter((line) => line === "scene 'scene.lua'").length >= n, count, { timeout: 10000 });
+  await screen.page.waitForFunction((n) => pixelpipePage.scriptsRan >= n, count, { timeout: 10000 });
   await screen.settle();
 }
 
 async function assertDrawsAsSnapshot(screen, text, options) {
-  const found = pictureDifferences(await screen.canvas(), snapshotOfScript(text, options));
+  const found = pictureDifferences(await screen.canvas(), snapshotOfScript(text, options).picture);
   assert.equal(found.length, 0, `${found.length} pixels differ from the snapshot program's, first: ` +
     JSON.stringify(found.slice(0, 3)));
 }
@@ -221,7 +220,7 @@ describe("keeping and sharing", () => {
     });
     await opened({ hash: link }, async (screen) => {
       assert.equal(await editorText(screen), text);
-      assert.deepEqual(await screen.lines(), ["scene 'scene.lua'"]);
+      assert.deepEqual(await screen.lines(), []);
       await assertDrawsAsSnapshot(screen, text);
     });
   });
@@ -369,7 +368,7 @@ end
         await frameShown(screen, `frame ${frame} of 5`);
         assert.equal(await screen.page.locator("#pause").textContent(), "Play");
         // The last frame is the picture the animation leaves, its grid drawn over it.
-        const want = snapshotOfScript(Swinging, { frame: frame === 5 ? 0 : frame });
+        const want = snapshotOfScript(Swinging, { frame: frame === 5 ? 0 : frame }).picture;
         assert.equal(pictureDifferences(await screen.canvas(), want).length, 0, `frame ${frame}`);
         const before = (await screen.lines()).length;
         await screen.click(300, 330);

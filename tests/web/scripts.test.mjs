@@ -49,9 +49,12 @@ describe("golden rows drawn by their scene's script", () => {
         await screen.press(keys);
         const canvas = await screen.canvas();
         assertGolden(canvas, row);
-        const snapshot = snapshotOfScript(scene, { keys, window: [row.width, row.height], textures: row.textures ? undefined : noTextures });
-        const differing = pictureDifferences(canvas, snapshot);
+        const snapshot = snapshotOfScript(scene, {
+          keys, window: [row.width, row.height], textures: row.textures ? undefined : noTextures,
+        });
+        const differing = pictureDifferences(canvas, snapshot.picture);
         assert.equal(differing.length, 0, `differs from the snapshot program's picture: ${JSON.stringify(differing.slice(0, 3))}`);
+        assert.deepEqual(await screen.lines(), snapshot.lines);
         const lines = (await screen.lines()).filter((line) => !sceneLine(line) && !drawingLine.test(line));
         const printed = row.printed.filter((line) => !sceneLine(line));
         assert.ok(inOrder(printed, lines), `console ${JSON.stringify(lines)} lacks ${JSON.stringify(printed)}`);
