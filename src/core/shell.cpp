@@ -33,12 +33,15 @@ bool onGrid(int x, int y)
     return x >= 0 && x <= VirtWidth && y >= 0 && y <= VirtHeight;
 }
 
+long long DrawnPixels = 0;
+
 void SetPixel(int x, int y, float r, float g, float b)
 {
     if (!onGrid(x, y)) {
         message("ERROR:  attempting to set a pixel that is off-screen\n");
         return;
     }
+    DrawnPixels++;
     if (screenLess) {
         probeSetPixel(x, y, r, g, b);
         return;

@@ -21,6 +21,8 @@ bool onGrid(int x, int y);
 // Draw virtual pixel (x, y) if it is on the grid; otherwise report it as
 // off-screen and draw nothing.
 void SetPixel(int x, int y, float r, float g, float b);
+// Virtual pixels SetPixel has drawn so far: screen work a caller can budget.
+extern long long DrawnPixels;
 
 // The screen calls a frame makes: forwarded to screen.h, except in a redraw
 // for a pixel's history.

@@ -46,14 +46,15 @@ int begin(lua_State* L)
 }
 
 // The vertices a block draws count before it is drawn, the pixels its
-// triangle tests after.
+// triangle tests and the pixels it draws after.
 int end(lua_State* L)
 {
     numbers(L, "myEnd", 0, nullptr);
     Sandbox::countVertices(L, Vlist.n);
-    long long before = TestedPixels;
+    long long tested = TestedPixels, drawn = DrawnPixels;
     myEnd();
-    Sandbox::countTestedPixels(L, TestedPixels - before);
+    Sandbox::countTestedPixels(L, TestedPixels - tested);
+    Sandbox::countDrawnPixels(L, DrawnPixels - drawn);
     return 0;
 }
 

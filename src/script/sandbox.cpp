@@ -38,7 +38,7 @@ struct Sandbox::State {
     bool exhausted = false;      // a budget is spent: the run must end
     bool memorySpent = false;
     int refusedAt = 0;           // the script line where memory was refused
-    long long instructions = 0, vertices = 0, pixels = 0;
+    long long instructions = 0, vertices = 0, pixels = 0, drawn = 0;
 };
 
 static Sandbox::State& stateOf(lua_State* L)
@@ -101,6 +101,13 @@ void Sandbox::countTestedPixels(lua_State* L, long long n)
     Sandbox::State& s = stateOf(L);
     s.pixels += n;
     if (s.pixels > ScriptBudget::TestedPixels) spend(L, ScriptBudget::TestedPixels, "tested pixels");
+}
+
+void Sandbox::countDrawnPixels(lua_State* L, long long n)
+{
+    Sandbox::State& s = stateOf(L);
+    s.drawn += n;
+    if (s.drawn > ScriptBudget::DrawnPixels) spend(L, ScriptBudget::DrawnPixels, "drawn pixels");
 }
 
 // ---- where the script stands
@@ -385,7 +392,7 @@ Sandbox::~Sandbox()
 
 void Sandbox::newFrame()
 {
-    state->instructions = state->vertices = state->pixels = 0;
+    state->instructions = state->vertices = state->pixels = state->drawn = 0;
 }
 
 // A run's error has been placed by placeError; one of loading has not.

@@ -29,6 +29,7 @@ public:
     // error that ends the run once a budget of the frame is spent.
     static void countVertices(lua_State* L, long long n);
     static void countTestedPixels(lua_State* L, long long n);
+    static void countDrawnPixels(lua_State* L, long long n);
     // The script line of the innermost call from the script on the stack,
     // 0 if none (so a pipeline call can say where it came from).
     static int scriptLine(lua_State* L);

@@ -21,6 +21,7 @@ namespace ScriptBudget {
 const long long Instructions = 20000000;       // Lua instructions
 const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
+const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
 const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
 const long long TextBytes = 4LL << 20;         // the script's text
 }  // namespace ScriptBudget

@@ -50,6 +50,9 @@ BAD_SCRIPTS = [
      "3: the frame's budget of 250000 vertices is spent"),
     ("tested_pixels", b"myBegin(TRIANGLES)\nmyVertex(-1, -1, 0) myVertex(3, -1, 0) myVertex(-1, 3, 0)\n"
      b"while true do myEnd() end\n", "3: the frame's budget of 20000000 tested pixels is spent"),
+    ("drawn_pixels", b"local z = 0\nwhile true do\n  z = z - 0.001\n"
+     b"  myBegin(TRIANGLES) myVertex(-1, -1, z) myVertex(3, -1, z) myVertex(-1, 3, z) myEnd()\nend\n",
+     "4: the frame's budget of 500000 drawn pixels is spent"),
     ("texture_up", b"myBindTexture('../brick.ppm')\n",
      "1: bad argument #1 to 'myBindTexture' (a plain file name of the texture folder expected, without '/' or '..')"),
     ("texture_path", b"myBindTexture('/etc/passwd')\n",

@@ -1,0 +1,102 @@
+// Fuzz target for scene scripts: each input is a script, run as one display
+// of the key 's' on the start-up window. An input whose first byte is odd
+// is the script's text itself (the seeds are the scenes, whose first byte is
+// the '-' of a comment); otherwise the second byte chooses the pixel size
+// and every further byte one fragment of the Fragments table: the
+// pipeline's calls, numbers wild and tame, loops, frames, draw, tables,
+// strings and Lua's own syntax, so that most inputs come close to a script.
+//
+// Checks: setpixel gets only pixels of the grid (checked_screen.cpp); a
+// failure is one line "fuzz.lua:LINE: message" (or "fuzz.lua: message");
+// the pipeline work stays within the budgets of the frames the script drew
+// (a frame may overrun by one block); the display leaves no texture bound,
+// the texture mode as it found it and no script line behind. The
+// sanitizers and the leak check catch what the interpreter would leak or
+// touch amiss.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "call_source.h"
+#include "checked_screen.h"
+#include "fuzz_support.h"
+#include "libImage.h"
+#include "mygl.h"
+#include "scene_script.h"
+#include "shell.h"
+#include "user_scene.h"
+
+namespace {
+
+const char* const Fragments[] = {
+    "myBegin(TRIANGLES)\n", "myBegin(POINTS)\n", "myBegin(7)\n", "myEnd()\n", "myVertex(", "myColor(",
+    "myTexCoord(", "myRotate(", "myTranslate(", "myScale(", "myFrustum(", "myLookAt(", "myMultMatrix({",
+    "})", "myBindTexture(", "'brick.ppm'", "'../brick.ppm'", "'a/b'", "myPerspectiveCorrect(true)\n",
+    "myPerspectiveCorrect(false)\n", "myLoadIdentity()\n", "0", "1", "-1", "0.5", "-1.5", "1e308",
+    "0/0", "math.huge", "-math.huge", "2^31", "frame", "i", ", ", ")\n", "(", ")", "{", "}", "=", "+",
+    "-", "*", "/", "..", "#", "[", "]", "frames = ", "frames = 3\n", "frames = 40\n",
+    "function draw(frame)\n", "draw = ", "end\n", "for i = 1, 100 do\n", "for i = 1, 1e9 do\n",
+    "while true do\n", "if frame then\n", "else\n", "local t = {}\n", "t[#t + 1] = ", "t = nil\n",
+    "string.rep('x', 1e6)", "string.rep('x', 1e9)", "s = 'x' .. s\n", "print(", "error(", "pcall(function()\n",
+    "end)\n", "return\n", "nil", "true", "'s'", "setmetatable({}, {__index = function() return 1 end})",
+    "setmetatable({}, {__gc = print})", "load('return 1')()", "local function f() return f() + 1 end\n",
+    "f()\n", "\n", " ", "--", "\0",
+};
+const int FragmentCount = sizeof Fragments / sizeof Fragments[0];
+
+SceneScript script;
+
+std::string scriptText(const uint8_t* data, size_t size, int& pixelSize)
+{
+    pixelSize = 20;
+    if (size == 0 || data[0] % 2 == 1) return std::string((const char*)data, size);
+    if (size > 1) pixelSize = 1 + data[1] % 40;
+    std::string text;
+    for (size_t i = 2; i < size; i++) text += Fragments[data[i] % FragmentCount];
+    return text;
+}
+
+// "fuzz.lua:LINE: message" or "fuzz.lua: message", on one line.
+bool isOneFailureLine(const std::string& line)
+{
+    const std::string name = "fuzz.lua:";
+    if (line.compare(0, name.size(), name) != 0 || line.find('\n') != std::string::npos) return false;
+    size_t digits = line.find_first_not_of("0123456789", name.size());
+    if (digits == name.size()) return line[digits] == ' ';
+    return digits != std::string::npos && line.compare(digits, 2, ": ") == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    stdoutToScratchFile();
+    script.printErrors = false;
+    setUserScene(&script);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    int pixelSize;
+    script.setText("fuzz.lua", scriptText(data, size, pixelSize));
+    PixelSize = pixelSize;
+    myReshape(600, 400);
+    CurrScenario = 's';
+    bool perspective = PCTexMap;
+    long long tested = TestedPixels, drawn = DrawnPixels;
+    clearPrinted();
+    displayCallback();
+
+    const std::string& error = script.lastError();
+    fuzzCheck(error.empty() || isOneFailureLine(error), "a failure is one line naming the script and its line");
+    long long frames = script.frames() + 1;   // the chunk has a budget of its own
+    long long overrun = (long long)MAXPIX * MAXPIX;
+    fuzzCheck(TestedPixels - tested <= frames * (ScriptBudget::TestedPixels + overrun),
+              "the tested pixels stay within the budget");
+    fuzzCheck(DrawnPixels - drawn <= frames * (ScriptBudget::DrawnPixels + overrun),
+              "the drawn pixels stay within the budget");
+    fuzzCheck(CurrTex == nullptr && PCTexMap == perspective && !CallSource.known(),
+              "a display leaves no texture, texture mode or script line behind");
+    return 0;
+}

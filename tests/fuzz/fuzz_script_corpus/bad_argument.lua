@@ -1,0 +1,2 @@
+-- bad arguments
+myVertex(1, "x", 0)
