@@ -254,6 +254,12 @@ EMSCRIPTEN_KEEPALIVE void pageCheckTexture(const char* name)
     free(scratch.data);
 }
 
+// The longest script text the binding takes, in bytes.
+EMSCRIPTEN_KEEPALIVE double pageScriptTextLimit()
+{
+    return (double)ScriptBudget::TextBytes;
+}
+
 EMSCRIPTEN_KEEPALIVE void pageHelp()
 {
     printHelp();

@@ -53,6 +53,7 @@ const playground = {
     return true;
   },
   say: (line) => appendLine(consolePane, line),
+  scriptTextLimit: () => Module._pageScriptTextLimit(),
 };
 const ExampleFolder = "/scenes";
 

@@ -18,11 +18,6 @@ let autoRunTimer = 0;
 
 // ---- running ------------------------------------------------------------
 
-// The text goes to the program as the scene file and `s` shows it, as a
-// student edits the file and presses `s` in the window.
-// A file or an address gives its bytes as they are, so that one that is
-// not text is judged as the command line judges it; the editor shows what
-// of them reads as text.
 // The browser may refuse storage (private windows, a full quota): then the
 // text is simply not kept.
 function keep(text) {
@@ -41,6 +36,11 @@ function kept() {
   }
 }
 
+// The editor's text goes to the program as its scene script and is drawn
+// as `s` draws it, as a student edits the file and presses `s` in the
+// window. A file or an address gives its bytes as they are, so that one that
+// is not text is judged as the command line judges it; the editor shows what
+// of them reads as text.
 function runScript(bytes = null, atStart = false) {
   clearTimeout(autoRunTimer);
   if (!playground.ready()) return;
@@ -57,7 +57,7 @@ function runScript(bytes = null, atStart = false) {
 
 function edited() {
   clearTimeout(autoRunTimer);
-  if (autoRun.checked) autoRunTimer = setTimeout(runScript, AutoRunPause);
+  if (autoRun.checked) autoRunTimer = setTimeout(() => runScript(), AutoRunPause);
 }
 
 // ---- examples, files and links ------------------------------------------
@@ -106,16 +106,29 @@ async function squeeze(text) {
   return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
+// A few bytes of link can inflate to gigabytes: reading stops past the
+// longest script the program takes.
 async function unsqueeze(code) {
   if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error("not base64url");
   const binary = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
   const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-  return new TextDecoder("utf-8", { fatal: true }).decode(await new Response(stream).arrayBuffer());
+  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+  const chunks = [];
+  let length = 0;
+  for (let read = await reader.read(); !read.done; read = await reader.read()) {
+    length += read.value.length;
+    if (length > playground.scriptTextLimit()) {
+      reader.cancel();
+      throw new Error("too long");
+    }
+    chunks.push(read.value);
+  }
+  return new TextDecoder("utf-8", { fatal: true }).decode(await new Blob(chunks).arrayBuffer());
 }
 
 document.getElementById("copyLink").addEventListener("click", async () => {
   const link = new URL(location.href);
+  link.searchParams.delete("scene");
   link.hash = "scene=" + (await squeeze(editor.text()));
   history.replaceState(null, "", link);
   try {

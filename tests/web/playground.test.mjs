@@ -273,6 +273,17 @@ describe("links from anywhere", () => {
       assert.ok(outcomes.filter((o) => o === "refused").length > 250);
       const back = await screen.page.evaluate(async () => unsqueeze(await squeeze("myEnd() -- ü\n")));
       assert.equal(back, "myEnd() -- ü\n");
+      // 8 MB of spaces squeeze into a short link, and are refused.
+      const bomb = await screen.page.evaluate(async () => {
+        const code = await squeeze(" ".repeat(8 << 20));
+        try {
+          await unsqueeze(code);
+          return { length: code.length, refused: false };
+        } catch {
+          return { length: code.length, refused: true };
+        }
+      });
+      assert.ok(bomb.length < 20000 && bomb.refused, JSON.stringify(bomb));
     });
   });
 });
