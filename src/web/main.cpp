@@ -260,6 +260,12 @@ EMSCRIPTEN_KEEPALIVE double pageScriptTextLimit()
     return (double)ScriptBudget::TextBytes;
 }
 
+// The longest side of a texture the reader takes.
+EMSCRIPTEN_KEEPALIVE int pageMaxImageSide()
+{
+    return MaxImageSide;
+}
+
 EMSCRIPTEN_KEEPALIVE void pageHelp()
 {
     printHelp();

@@ -54,6 +54,7 @@ const playground = {
   },
   say: (line) => appendLine(consolePane, line),
   scriptTextLimit: () => Module._pageScriptTextLimit(),
+  maxImageSide: () => Module._pageMaxImageSide(),
 };
 const ExampleFolder = "/scenes";
 

@@ -93,7 +93,8 @@ document.getElementById("openScript").addEventListener("change", async (event) =
   const file = event.target.files[0];
   event.target.value = "";
   if (!file) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  // Past the longest script the program takes, one byte more says enough.
+  const bytes = new Uint8Array(await file.slice(0, playground.scriptTextLimit() + 1).arrayBuffer());
   loadText(asText(bytes), bytes);
 });
 
@@ -184,10 +185,14 @@ async function startText() {
 // ---- textures -----------------------------------------------------------
 
 // A PNG is decoded by the browser and handed on as the PPM the program
-// reads; a PPM goes as it is, so the program's reader judges it.
+// reads; a PPM goes as it is, so the program's reader judges it. A picture
+// larger than the reader takes goes as its header alone, which the reader
+// refuses with its own line.
 async function textureFile(file) {
   if (!/\.png$/i.test(file.name)) return new Uint8Array(await file.arrayBuffer());
   const image = await createImageBitmap(file, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+  const side = playground.maxImageSide();
+  if (image.width > side || image.height > side) return new TextEncoder().encode(`P6\n${image.width} ${image.height}\n255\n`);
   const canvas = new OffscreenCanvas(image.width, image.height);
   const context = canvas.getContext("2d");
   context.drawImage(image, 0, 0);

@@ -339,16 +339,21 @@ myEnd()
     }
   });
 
-  test("a file that is no image gives the reader's one line", async () => {
+  test("a file that is no image, or too large a one, gives the reader's one line", async () => {
     await opened({}, async (screen) => {
       await screen.page.locator("#addTexture").setInputFiles({ name: "bad.ppm", mimeType: "image/x-portable-pixmap",
         buffer: Buffer.from("P3\n1 1\n255\n0 0 0\n") });
       await screen.page.locator("#addTexture").setInputFiles({ name: "bad.png", mimeType: "image/png",
         buffer: Buffer.from("not a png") });
       await screen.page.waitForFunction(() => document.getElementById("console").textContent.includes("bad.png"));
+      const wide = await pngOf(screen, Array(16385 * 4).fill(255), 16385, 1);
+      await screen.page.locator("#addTexture").setInputFiles({ name: "wide.png", mimeType: "image/png", buffer: wide });
+      await screen.page.waitForFunction(() => document.getElementById("console").textContent.includes("wide.ppm"));
       assert.deepEqual((await screen.lines()).filter((line) => line !== "scene 'scene.lua'"), [
         "Unable to open file for texture 'bad.ppm': not a PPM (raw) file (c1=P, c2=3).",
         "Unable to open file for texture 'bad.ppm': bad.png is not an image the browser can decode.",
+        "Unable to open file for texture 'wide.ppm': bad PPM header (width, height and maximum value must be " +
+          "numbers from 1, at most 16384 x 16384).",
       ]);
     });
   });

@@ -91,7 +91,7 @@ describe("bad scripts", () => {
 });
 
 describe("a script from a file", () => {
-  test("is drawn as its ?scene= twin; one that is not text gets the command line's line", async () => {
+  test("is drawn as its ?scene= twin; one that is not text, or too long, gets the command line's line", async () => {
     const row = table.cases.find((r) => r.name === "scene_c");
     const compiled = scriptTable().find((script) => script.name === "compiled_chunk");
     await opened({}, async (screen) => {
@@ -108,6 +108,11 @@ describe("a script from a file", () => {
       assert.equal(await screen.page.locator("#scriptMessage").textContent(), `scene.lua:${compiled.line}`);
       assert.equal((await screen.lines()).at(-1), `scene.lua:${compiled.line}`);
       assert.ok((await screen.canvas()).rgba.equals(drawn.rgba));
+      const huge = Buffer.alloc(6 << 20, "-- a comment line\n");
+      await screen.page.locator("#openScript").setInputFiles({ name: "huge.lua", mimeType: "text/plain", buffer: huge });
+      await screen.page.waitForFunction(() => document.getElementById("scriptMessage").textContent.includes("4 MB"));
+      assert.equal(await screen.page.locator("#scriptMessage").textContent(),
+        "scene.lua:1: the script is larger than 4 MB; a scene script is a short text");
     });
   });
 });
