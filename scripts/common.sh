@@ -1,7 +1,7 @@
 # Shared by the run and test commands: installing what the build needs and
 # managing a private X server. Source it; do not run it.
 
-BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
+BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev liblua5.4-dev"
 TEST_PACKAGES="xvfb xauth xdotool x11-apps python3 clang libclang-rt-dev"
 # The web page and its browser tests. npm comes with some builds of nodejs
 # and is a package of its own in Debian's.
@@ -11,6 +11,18 @@ WEB_TEST_PACKAGES="chromium python3"
 ensure_web_packages() {
     ensure_packages $WEB_PACKAGES "$@"
     command -v npm >/dev/null || ensure_packages npm
+}
+
+# Installs the browser tests' driver (playwright-core, pinned in
+# tests/web/package-lock.json) into tests/web/node_modules. The browser is
+# Debian's chromium: none is downloaded.
+install_web_test_modules() {
+    (cd "$ROOT/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) || {
+        echo "npm ci could not install the browser tests' modules from tests/web/package-lock.json (its error" \
+            "is above); check that the npm registry $(npm config get registry 2>/dev/null) is reachable" \
+            "from this machine (a proxy is set with npm config set proxy), then run this again" >&2
+        exit 1
+    }
 }
 
 # Builds the web page into build-web/web with Debian's emscripten, offline.
@@ -74,7 +86,8 @@ ensure_packages() {
         echo "Installing ${missing[*]}"
         export DEBIAN_FRONTEND=noninteractive
         apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || {
-            echo "apt-get could not install: ${missing[*]}" >&2
+            echo "apt-get could not install: ${missing[*]} (its error is above); check that the package sources" \
+                "in /etc/apt are reachable and that no other apt-get holds the lock, then run this again" >&2
             exit 1
         }
     else
@@ -97,7 +110,7 @@ build_tree() {
 start_xvfb() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break

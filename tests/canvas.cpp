@@ -2,9 +2,8 @@
 // painted (the real window would clip them).
 #include "canvas.h"
 
-#include <cmath>
-
 #include "screen.h"
+#include "screen_colour.h"
 #include "shell.h"
 
 namespace canvas {
@@ -36,9 +35,7 @@ void reset()
 
 unsigned char toByte(float c)
 {
-    if (!(c > 0)) return 0;
-    if (c >= 1) return 255;
-    return (unsigned char)std::lround(c * 255.0f);
+    return screenByte(c, pointSize);
 }
 
 }  // namespace canvas

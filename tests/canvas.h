@@ -40,7 +40,7 @@ extern float pointSize;
 // virtual resolution.
 void reset();
 
-// GL's conversion of a colour component to a byte.
+// A colour component as the screen's byte at the current point size.
 unsigned char toByte(float c);
 
 }  // namespace canvas

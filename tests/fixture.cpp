@@ -24,6 +24,7 @@ static void forgetImages()
 void resetProgram(int width, int height)
 {
     PixelSize = 20;
+    init();   // the screen's point size, as at start-up
     Grid = 1;
     CurrScenario = 'i';
     PCTexMap = false;

@@ -231,6 +231,18 @@ TEST_F(History, RedrawKeepsQuietWithAMissingTexture)
     EXPECT_EQ(printedBy([] { historyOf(3, 3, 0); }), "");
 }
 
+// Before any scene key the window shows a scene no key selects; the history
+// does not name it.
+TEST_F(History, StartUpHistorySaysNoSceneIsShownYet)
+{
+    myReshape(600, 400);
+    EXPECT_EQ(historyText(historyOf(3, 4, 0)),
+              "pixel (3, 4), no scene shown yet:\n"
+              "no point or triangle reaches this pixel\n"
+              "shown: 1, 1, 1 = (255, 255, 255)\n"
+              "depth left: none, no triangle was drawn here\n");
+}
+
 // A click goes through the window's view: after a resize and a new pixel
 // size it names the pixel under it; off the grid it says so in one line.
 TEST_F(History, ClickPrintsTheHistoryOfThePixelUnderIt)

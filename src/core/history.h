@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mygl.h"
+#include "scenario.h"
 
 enum class Verdict {
     Drawn,     // set: a point, or a triangle's pixel nearer than the buffer
@@ -52,11 +53,12 @@ struct PixelEvent {
 
 struct PixelHistory {
     int x = 0, y = 0;
-    std::string scene = "i";       // a scene's letter, or a script's name
+    std::string scene = std::string(1, StartupScene);   // a scene's letter, or a script's name
     int frame = 1;                  // the frame inspected
     int frames = 1;                 // frames the scene draws
     std::vector<PixelEvent> events; // in drawing order
     float shown[3] = {1, 1, 1};     // the colour last set there, else white
+    float pointSize = 1;            // the screen's, for the bytes a colour shows as
     bool inDepthBuffer = true;      // the buffer ends at MAXPIX - 1
     float depth = ClearDepth;       // left in the depth buffer
 

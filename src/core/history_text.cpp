@@ -1,11 +1,14 @@
 // Numbers are rounded to four significant digits: enough to compare depths
-// and weights, short enough to read. Colours show as floats and as the 0-255
-// values they round to.
+// and weights, short enough to read. Colours show as floats and as the bytes
+// the screen holds for them at the history's point size.
 #include "history_text.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+
+#include "scenario.h"
+#include "screen_colour.h"
 
 namespace {
 
@@ -21,17 +24,10 @@ std::string format(const char* pattern, ...)
     return text;
 }
 
-int byteOf(float c)
+// A colour as floats and as the bytes the screen holds for it.
+std::string colourText(const float* c, ColourRule byte)
 {
-    if (!(c > 0)) return 0;
-    if (c >= 1) return 255;
-    return (int)std::lround(c * 255.0f);
-}
-
-std::string colourText(const float* c)
-{
-    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", c[0], c[1], c[2], byteOf(c[0]), byteOf(c[1]),
-                  byteOf(c[2]));
+    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", c[0], c[1], c[2], byte(c[0]), byte(c[1]), byte(c[2]));
 }
 
 std::string depthText(float depth, int digits = 4)
@@ -89,36 +85,38 @@ std::string vertexLinesText(const PixelEvent& e, int count)
     return text + "\n";
 }
 
-std::string triangleText(const PixelEvent& e)
+std::string triangleText(const PixelEvent& e, ColourRule byte)
 {
     std::string text = blockText(e) + format(", triangle: %s\n", verdictName(e.verdict));
     text += "  corners (x, y, depth, w):";
     for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", c[0], c[1], c[2], c[3]);
     text += "\n" + vertexLinesText(e, 3);
-    text.pop_back();
-    text += format("\n  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
+    text += format("  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
     if (e.verdict == Verdict::Outside) return text + "outside" + exclusionText(e) + "\n";
     text += "inside\n" + depthTestText(e);
     if (e.textured) text += textureText(e);
-    return text + "  colour " + colourText(e.colour) + "\n";
+    return text + "  colour " + colourText(e.colour, byte) + "\n";
 }
 
-std::string pointText(const PixelEvent& e)
+std::string pointText(const PixelEvent& e, ColourRule byte)
 {
     return blockText(e) + format(", point at (%.4g, %.4g): drawn, no depth test\n", e.position[0], e.position[1]) +
-           vertexLinesText(e, 1) + "  colour " + colourText(e.colour) + "\n";
+           vertexLinesText(e, 1) + "  colour " + colourText(e.colour, byte) + "\n";
 }
 
 }  // namespace
 
 std::string historyText(const PixelHistory& h)
 {
-    std::string text = format("pixel (%d, %d) in scene '%s'", h.x, h.y, h.scene.c_str());
+    std::string text = h.scene == std::string(1, StartupScene)
+                           ? format("pixel (%d, %d), no scene shown yet", h.x, h.y)
+                           : format("pixel (%d, %d) in scene '%s'", h.x, h.y, h.scene.c_str());
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
-    for (const PixelEvent& e : h.events) text += e.type == POINTS ? pointText(e) : triangleText(e);
-    text += "shown: " + colourText(h.shown) + "\n";
+    ColourRule byte = colourRuleFor(h.pointSize);
+    for (const PixelEvent& e : h.events) text += e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
+    text += "shown: " + colourText(h.shown, byte) + "\n";
     if (!h.inDepthBuffer)
         text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);
     else if (!h.depthWritten())

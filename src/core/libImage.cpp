@@ -21,6 +21,16 @@ int Win[2] = {0, 0};
 STR Image_name = "";
 int Image_num = 0;
 
+// Where texture names are looked up: the current folder, or a folder the
+// front end opened. Through openat, so that the process never changes its
+// working folder and the names the user gives for output keep their meaning.
+static int TextureFolder = AT_FDCWD;
+
+void setTextureFolder(int folder)
+{
+    TextureFolder = folder;
+}
+
 // Shown where a texture without pixel data is sampled.
 static const float MissingTexel[3] = {1.0f, 0.0f, 1.0f};
 
@@ -146,7 +156,7 @@ void readPPM(IMAGE* image, FILE* fp)
 // waiting, and fstat on the opened file leaves no gap between check and use.
 static FILE* openRegularFile(const char* name)
 {
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = openat(TextureFolder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     int flags = fcntl(fd, F_GETFL);

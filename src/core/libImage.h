@@ -24,6 +24,9 @@ void readPPM(IMAGE* image, FILE* fp);
 void texelPosition(const IMAGE* i, float u, float v, int& column, int& row);
 void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b);
 void myBindTexture(const char* name);
+// Texture names are opened relative to this folder descriptor (AT_FDCWD,
+// the current folder, at start-up); absolute names as they are.
+void setTextureFolder(int folder);
 void save_image();
 
 // The header of a binary PPM file of w x h pixels with maximum value 255.

@@ -5,8 +5,12 @@
 #ifndef MESSAGES_H
 #define MESSAGES_H
 
-// printf to standard output, unless a QuietMessages is alive.
+// printf to standard output, unless a QuietMessages is alive or an earlier
+// message could not be written.
 void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The errno of the first message that could not be written, or 0.
+int messageFailure();
 
 // Silences message() for its lifetime; nests.
 class QuietMessages {

@@ -2,12 +2,24 @@
 // against three normalised edge functions (the barycentric weights), depth
 // tested, and coloured from the vertex colours or the bound texture.
 //
-// Each row is walked in runs of a few pixels. A run's weights, depths and
-// colours or texture coordinates are computed first, each in a loop of fixed
-// length without branches or calls, which the compiler turns into vector
-// instructions; then the run's pixels are tested and drawn one by one, left
-// to right. Each value comes from the same float operations in the same
-// order as when one pixel is handled at a time, so the picture is the same.
+// The rule for one pixel, which everything below computes:
+//
+//   for each pixel (x, y) of bbox(), clipped to the grid and the depth buffer:
+//       gamma = e01(x, y), alpha = e12(x, y), beta = e20(x, y)  // iline()
+//       if alpha < 0 or beta < 0 or gamma < 0: skip             // outside
+//       z = alpha z0 + beta z1 + gamma z2
+//       if not (z < Zbuf[x][y]): skip                           // hidden
+//       colour = alpha c0 + beta c1 + gamma c2          // or, textured, the
+//                texel at (s, t) blended so (or through 1/w: perspective)
+//       SetPixel(x, y, colour); Zbuf[x][y] = z
+//
+// For speed, each row is walked in runs of a few pixels. A run's weights,
+// depths and colours or texture coordinates are computed first, each in a
+// loop of fixed length without branches or calls, which the compiler turns
+// into vector instructions; then the run's pixels are tested and drawn one
+// by one, left to right. Each value comes from the same float operations in
+// the same order as when one pixel is handled at a time, so the picture is
+// the same.
 #include <algorithm>
 #include <cmath>
 

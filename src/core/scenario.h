@@ -5,6 +5,9 @@
 
 const int AnimationFrames = 40;
 
+// The scene shown at start-up, before any scene key: I, which no key selects.
+const char StartupScene = 'i';
+
 // Whether scene `letter` is one of the animations F, G and H.
 bool isAnimation(char letter);
 

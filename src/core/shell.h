@@ -41,8 +41,9 @@ bool isCommandKey(unsigned char key);
 // A new virtual pixel size: the point size, the message, the reshape.
 void setPixelSize(int size);
 
-// The virtual pixel a window pixel shows (x from the left, y down from the
-// top, as window systems count); false if it lies off the grid.
+// The virtual pixel whose colour a window pixel shows (x from the left, y
+// down from the top, as window systems count): where two squares overlap,
+// the one seen; between squares, the nearest. False if it lies off the grid.
 bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 
 // What the pipeline did at virtual pixel (x, y) in frame `frame` (from 1;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "screen_colour.h"
+#include "screen_geometry.h"
+
 // W x H pixels, 3 bytes (r, g, b) each, top row first.
 struct RgbImage {
     int width = 0;
@@ -19,26 +22,17 @@ struct RgbImage {
     }
 };
 
-// A colour component in 0 ... 1 as the byte the window stores for a point
-// larger than one pixel, and for a point of one pixel.
-unsigned char colourByte(float c);
-unsigned char onePixelColourByte(float c);
-
-// Where the orthographic view from (-0.5, -0.5) to (vw, vh) puts virtual
-// coordinates on a window of `width` x `height` pixels: x from the left,
-// y from the bottom, in screen pixels.
-struct View {
-    int width = 0, height = 0;
-    float vw = 0, vh = 0;
-
-    float windowX(float x) const;
-    float windowY(float y) const;
-};
-
 class Framebuffer {
 public:
     // A new window size and view; the picture becomes white.
     void project(int width, int height, float vw, float vh);
+    // Which pictures are drawn (both at first): the screen picture, the
+    // virtual one. One that is not kept takes no memory and no time; both
+    // become white.
+    void keepPictures(bool screen, bool virtualPixels);
+    // Hands over both pictures as they are, without a copy; nothing is kept
+    // from then on.
+    void releasePictures(RgbImage& screen, RgbImage& virtualPixels);
     void setPointSize(float size);
 
     void clear();
@@ -47,15 +41,19 @@ public:
     // Black lines half a virtual pixel off the centres, enclosing columns
     // 0 ... virtWidth and rows 0 ... virtHeight.
     void grid(int virtWidth, int virtHeight);
-    // The drawn picture becomes the shown one and stays in the back buffer,
-    // as the window's buffer swap copies it: the frame after an animation
-    // draws its grid over the animation's last picture.
+    // The drawn picture is shown. It stays where it is, as the window's
+    // buffer swap leaves the back buffer as it was: the frame after an
+    // animation draws its grid over the animation's last picture.
     void swap();
 
-    const RgbImage& shown() const { return front; }
-    // The shown picture with one pixel a virtual pixel, columns 0 ... vw and
-    // rows 0 ... vh, as the pipeline set them (no grid).
-    const RgbImage& shownVirtual() const { return virtualFront; }
+    // The picture drawn, which is the one shown once swap() has run (read
+    // there, or after the last frame). One picture is all the work needs: a
+    // copy for a front buffer would double the memory of the largest
+    // windows, and nothing reads the screen while a frame is drawn.
+    const RgbImage& shown() const { return back; }
+    // The same with one pixel a virtual pixel, columns 0 ... vw and rows
+    // 0 ... vh, as the pipeline set them (no grid).
+    const RgbImage& shownVirtual() const { return virtualBack; }
     const View& view() const { return v; }
     int swaps() const { return swapCount; }
 
@@ -68,10 +66,7 @@ public:
     std::function<void(const Framebuffer&)> onSwap;
 
 private:
-    // The screen pixels one virtual pixel covers on an axis, first ... last.
-    struct Span {
-        int first, last;
-    };
+    // The screen pixels one virtual pixel covers: columns, rows from the bottom.
     Span columnsOf(int x) const;
     Span rowsOf(int y) const;
     void computeSpans();
@@ -79,10 +74,10 @@ private:
 
     View v;
     float pointSize = 1;
-    unsigned char (*colourOfPoint)(float) = onePixelColourByte;   // by point size
+    ColourRule colourOfPoint = colourRuleFor(1);
     std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
-    RgbImage back, front;
-    RgbImage virtualBack, virtualFront;
+    RgbImage back, virtualBack;
+    bool keepScreen = true, keepVirtual = true;
     int swapCount = 0;
 };
 

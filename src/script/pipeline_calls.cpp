@@ -35,6 +35,15 @@ void numbers(lua_State* L, const char* call, int count, float* out)
     CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
 }
 
+// The calls that take three numbers: colour, vertex, translate, scale.
+int threeNumbers(lua_State* L, const char* call, void (*pipelineCall)(float, float, float))
+{
+    float a[3];
+    numbers(L, call, 3, a);
+    pipelineCall(a[0], a[1], a[2]);
+    return 0;
+}
+
 int begin(lua_State* L)
 {
     checkCount(L, "myBegin", 1);
@@ -58,13 +67,7 @@ int end(lua_State* L)
     return 0;
 }
 
-int color(lua_State* L)
-{
-    float c[3];
-    numbers(L, "myColor", 3, c);
-    myColor(c[0], c[1], c[2]);
-    return 0;
-}
+int color(lua_State* L) { return threeNumbers(L, "myColor", myColor); }
 
 int texCoord(lua_State* L)
 {
@@ -74,13 +77,7 @@ int texCoord(lua_State* L)
     return 0;
 }
 
-int vertex(lua_State* L)
-{
-    float v[3];
-    numbers(L, "myVertex", 3, v);
-    myVertex(v[0], v[1], v[2]);
-    return 0;
-}
+int vertex(lua_State* L) { return threeNumbers(L, "myVertex", myVertex); }
 
 int loadIdentity(lua_State* L)
 {
@@ -89,13 +86,7 @@ int loadIdentity(lua_State* L)
     return 0;
 }
 
-int translate(lua_State* L)
-{
-    float t[3];
-    numbers(L, "myTranslate", 3, t);
-    myTranslate(t[0], t[1], t[2]);
-    return 0;
-}
+int translate(lua_State* L) { return threeNumbers(L, "myTranslate", myTranslate); }
 
 int rotate(lua_State* L)
 {
@@ -105,13 +96,7 @@ int rotate(lua_State* L)
     return 0;
 }
 
-int scale(lua_State* L)
-{
-    float s[3];
-    numbers(L, "myScale", 3, s);
-    myScale(s[0], s[1], s[2]);
-    return 0;
-}
+int scale(lua_State* L) { return threeNumbers(L, "myScale", myScale); }
 
 // A table of 16 numbers, row by row.
 int multMatrix(lua_State* L)

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "scenario.h"
+
 namespace {
 
 std::string number(float f)
@@ -115,7 +117,7 @@ std::string historyJson(const PixelHistory& h, const unsigned char* shown)
     const int pixel[2] = {h.x, h.y};
     const int shownBytes[3] = {shown[0], shown[1], shown[2]};
     std::string text = "{\"pixel\": " + list(pixel, 2);
-    text += field("scene", jsonString(h.scene));
+    text += field("scene", h.scene == std::string(1, StartupScene) ? "null" : jsonString(h.scene));
     text += field("frame", std::to_string(h.frame)) + field("frames", std::to_string(h.frames));
     text += field("shown", list(shownBytes, 3));
     text += field("shown_colour", list(h.shown, 3));

@@ -5,14 +5,16 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
+#include "image_format.h"
 #include "keys.h"
-#include "output_file.h"
+#include "quoted.h"
 #include "scenario.h"
 #include "shell.h"
+#include "window_size.h"
 
 // The items of a list separated by ", ", on lines of at most `width`
 // characters; an item is never split.
@@ -58,18 +60,8 @@ std::string usageText()
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
-           "Exit status: 0 done, 1 failure (files), 2 usage error.\n";
-}
-
-std::string quoted(const std::string& text)
-{
-    std::string shown = "'";
-    for (unsigned char c : text) {
-        char escaped[8];
-        snprintf(escaped, sizeof escaped, (c >= 32 && c < 127) ? "%c" : "\\x%02x", c);
-        shown += escaped;
-    }
-    return shown + "'";
+           "Exit status: 0 done, 1 failure (a file, a script, memory or standard\n"
+           "output), 2 usage error.\n";
 }
 
 namespace {
@@ -89,11 +81,14 @@ const struct option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0}};
 
-// A whole decimal number of at most nine digits; false for anything else.
+// A whole decimal number, of any length: values beyond INT_MAX are kept at
+// INT_MAX, so that they cannot overflow; false for anything but digits.
 bool parseWhole(const char* text, int& value)
 {
-    if (!*text || strspn(text, "0123456789") != strlen(text) || strlen(text) > 9) return false;
-    value = (int)strtol(text, nullptr, 10);
+    if (!*text || strspn(text, "0123456789") != strlen(text)) return false;
+    long long n = 0;
+    for (const char* c = text; *c; c++) n = std::min<long long>(n * 10 + (*c - '0'), INT_MAX);
+    value = (int)n;
     return true;
 }
 
@@ -106,19 +101,12 @@ bool parseCount(const char* text, long limit, int& value)
     return true;
 }
 
-bool parseWindow(const std::string& text, Options& options)
-{
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    return parseCount(text.substr(0, x).c_str(), MaxWindowSide, options.width) &&
-           parseCount(text.substr(x + 1).c_str(), MaxWindowSide, options.height);
-}
-
 bool parseHistory(const std::string& text, Options& options)
 {
     size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
     options.history = true;
+    options.historyPixel = text;
     return parseWhole(text.substr(0, comma).c_str(), options.historyX) &&
            parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
@@ -149,6 +137,10 @@ bool checkCombination(const Options& options, std::string& error)
         error = "no output file: give -o NAME.png or -o NAME.ppm";
         return false;
     }
+    if (options.output.empty() && options.virtualPixels) {
+        error = "--virtual says how to write the picture: give -o NAME.png or -o NAME.ppm too";
+        return false;
+    }
     if (!options.output.empty() && imageFormatOf(options.output) == ImageFormat::Unknown) {
         error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
         return false;
@@ -174,7 +166,7 @@ static bool takeOption(int option, const std::string& value, Options& options, s
 {
     switch (option) {
     case WindowOption:
-        if (parseWindow(value, options)) return true;
+        if (parseWindowSize(value, MaxWindowSide, options.width, options.height)) return true;
         error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
         return false;
     case FrameOption:
@@ -201,6 +193,16 @@ static bool takeOption(int option, const std::string& value, Options& options, s
     }
 }
 
+// The option getopt_long just refused. A short one may sit inside a
+// cluster (-Zq), where the argument as a whole would name the wrong one;
+// getopt_long keeps its letter in optopt. A long one is the whole argument.
+static std::string optionNamed(char** argv)
+{
+    if (optopt > 0 && optopt < 256) return quoted(std::string("-") + (char)optopt);
+    std::string argument = argv[optind - 1];
+    return quoted(argument.substr(0, argument.find('=')));
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     opterr = 0;
@@ -212,11 +214,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             return true;
         }
         if (c == ':') {
-            error = "option " + quoted(argv[optind - 1]) + " needs a value; see --help";
+            error = "option " + optionNamed(argv) + " needs a value; see --help";
             return false;
         }
         if (c == '?') {
-            error = "unknown option " + quoted(argv[optind - 1]) + "; see --help";
+            error = "unknown option " + optionNamed(argv) + "; see --help";
             return false;
         }
         if (!takeOption(c, optarg ? optarg : "", options, error)) return false;

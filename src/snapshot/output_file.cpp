@@ -1,43 +1,29 @@
 // Writing the snapshot's picture under a temporary name in the folder it
-// goes to, then renaming it into place.
+// goes to, then renaming it into place. Each step keeps the errno of its
+// own failure, so the message gives the true reason.
 #include "output_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "image_format.h"
 #include "libImage.h"
-#include "options.h"
 #include "png_file.h"
+#include "quoted.h"
+#include "temporary_file.h"
 
-static std::string lowerCase(std::string text)
-{
-    for (char& c : text) c = (char)tolower((unsigned char)c);
-    return text;
-}
+static int failureOf(FILE* fp) { return ferror(fp) ? (errno ? errno : EIO) : 0; }
 
-static bool endsWith(const std::string& text, const std::string& end)
+static int writePpm(FILE* fp, const RgbImage& image)
 {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-ImageFormat imageFormatOf(const std::string& path)
-{
-    std::string name = lowerCase(path);
-    if (endsWith(name, ".png")) return ImageFormat::Png;
-    if (endsWith(name, ".ppm")) return ImageFormat::Ppm;
-    return ImageFormat::Unknown;
-}
-
-static bool encode(FILE* fp, const RgbImage& image, ImageFormat format)
-{
-    if (format == ImageFormat::Png) return writePng(fp, image);
     writePPMHeader(fp, image.width, image.height);
-    return fwrite(image.rgb.data(), 1, image.rgb.size(), fp) == image.rgb.size();
+    if (int failure = failureOf(fp)) return failure;
+    if (fwrite(image.rgb.data(), 1, image.rgb.size(), fp) != image.rgb.size()) return errno ? errno : EIO;
+    return 0;
 }
 
 // The permissions a newly created file gets from the user's umask.
@@ -48,22 +34,41 @@ static mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// The errno of the first step that failed, or 0.
+static int writeTo(int fd, const RgbImage& image, ImageFormat format)
+{
+    FILE* fp = fdopen(fd, "wb");
+    if (!fp) {
+        int failure = errno;
+        close(fd);
+        return failure;
+    }
+    int failure = (format == ImageFormat::Png) ? writePng(fp, image) : writePpm(fp, image);
+    if (!failure && fflush(fp) != 0) failure = errno;
+    if (!failure && fchmod(fd, newFileMode()) != 0) failure = errno;
+    if (fclose(fp) != 0 && !failure) failure = errno;
+    return failure;
+}
+
+static std::string problem(const std::string& path, int failure)
+{
+    if (failure == ENOMEM) return "no memory for writing " + quoted(path);
+    return "cannot write " + quoted(path) + ": " + strerror(failure);
+}
+
 bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error)
 {
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    FILE* fp = (fd >= 0) ? fdopen(fd, "wb") : nullptr;
-    if (!fp) {
-        error = "cannot write " + quoted(path) + ": " + strerror(errno);
-        if (fd >= 0) close(fd), unlink(temporary.c_str());
+    errno = 0;
+    int fd = createTemporaryFile(path);
+    if (fd < 0) {
+        error = problem(path, errno);
         return false;
     }
-    bool written = encode(fp, image, imageFormatOf(path)) && fchmod(fd, newFileMode()) == 0;
-    int saved = errno;
-    written = (fclose(fp) == 0) && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + quoted(path) + ": " + strerror(written ? errno : (saved ? saved : EIO));
-        unlink(temporary.c_str());
+    int failure = writeTo(fd, image, imageFormatOf(path));
+    if (!failure && !commitTemporaryFile(path)) failure = errno;
+    if (failure) {
+        discardTemporaryFile();
+        error = problem(path, failure);
         return false;
     }
     return true;

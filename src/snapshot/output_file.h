@@ -8,11 +8,8 @@
 
 #include "framebuffer.h"
 
-enum class ImageFormat { Png, Ppm, Unknown };
-
-ImageFormat imageFormatOf(const std::string& path);
-
-// Writes `image` to `path`; on failure returns false with the reason.
+// Writes `image` to `path`; on failure returns false with the one-line
+// reason (`no memory for ...` when memory ran out).
 bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error);
 
 #endif

@@ -16,7 +16,9 @@
 // fails leaves the last good picture on the page, and its text is replaced
 // by the last good one, so that what is drawn again (a key, a click's
 // history) is what the page shows.
+#include <dirent.h>
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +29,11 @@
 #include "framebuffer.h"
 #include "keys.h"
 #include "libImage.h"
+#include "quoted.h"
 #include "scene_script.h"
 #include "screen.h"
 #include "shell.h"
+#include "window_size.h"
 
 namespace {
 
@@ -171,28 +175,48 @@ void arrive(PageEvent event)
     if (!kept.playing()) handleWaitingEvents();
 }
 
-// "WIDTHxHEIGHT", each side 1 ... MaxSide.
-bool parseSize(const char* text, int* width, int* height)
+// Without the packed texture files, scenes g and h show what a missing
+// texture gives.
+void removePackedTextures()
 {
-    char x, extra;
-    return sscanf(text, "%d%c%d%c", width, &x, height, &extra) == 3 && x == 'x' &&
-           *width >= 1 && *width <= MaxSide && *height >= 1 && *height <= MaxSide;
+    DIR* folder = opendir("/");
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        std::string name = "/" + std::string(entry->d_name);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ppm") == 0) unlink(name.c_str());
+    }
+    closedir(folder);
+}
+
+// The page's parameters, or one line naming the one that is wrong and the
+// end of the program. An empty parameter is one not given.
+void takePageParameters(const std::string& size, const std::string& textures, int& width, int& height)
+{
+    if (!size.empty() && !parseWindowSize(size, MaxSide, width, height)) {
+        fprintf(stderr, "window size %s is not WIDTHxHEIGHT with sides 1 ... %d\n", quoted(size).c_str(), MaxSide);
+        exit(1);
+    }
+    if (!textures.empty() && textures != "yes" && textures != "no") {
+        fprintf(stderr, "textures %s is not yes or no\n", quoted(textures).c_str());
+        exit(1);
+    }
+    if (textures == "no") removePackedTextures();
 }
 
 }  // namespace
 
-// The page calls these. An exit ('q', or a bad size) comes back to it as an
+// The page calls these. An exit ('q', or a bad parameter) comes back to it as an
 // exception, which ends its calls.
 extern "C" {
 
-// Start-up at the window size given as "WIDTHxHEIGHT", or 600 x 400 if empty.
-EMSCRIPTEN_KEEPALIVE void pageStart(const char* size)
+// Start-up with the page parameters size ("WIDTHxHEIGHT", else 600 x 400)
+// and textures ("yes" or "no"), each given with its length in bytes, so that
+// a zero byte inside one is seen.
+EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char* textures, int texturesLength)
 {
     int width = RealWidth, height = RealHeight;
-    if (*size != '\0' && !parseSize(size, &width, &height)) {
-        fprintf(stderr, "window size '%s' is not WIDTHxHEIGHT with sides 1 ... %d\n", size, MaxSide);
-        exit(1);
-    }
+    takePageParameters(std::string(size, (size_t)sizeLength), std::string(textures, (size_t)texturesLength), width,
+                       height);
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         swapped.push_back(framebuffer.shown());
     };

@@ -1,9 +1,9 @@
 // The page around the program: puts its frames on the canvas, its output in
 // the console pane and its key table under it, passes keys typed outside the
 // editor and left clicks to it, and gives the playground (playground.js) its
-// way in: scripts to draw, examples, textures. Page parameters:
-// size=WIDTHxHEIGHT (the window size), textures=no (start without the packed
-// texture files); scene= is the playground's.
+// way in: scripts to draw, examples, textures. Page parameters (read by the
+// program): size=WIDTHxHEIGHT (the window size), textures=no (start without
+// the packed texture files); scene= is the playground's.
 "use strict";
 
 const params = new URLSearchParams(location.search);
@@ -128,11 +128,6 @@ var Module = {
   print: (text) => appendLine(printInto, text),
   printErr: (text) => appendLine(printInto, text),
   onRuntimeInitialized() {
-    if (params.get("textures") === "no") {
-      for (const name of Module.FS.readdir("/")) {
-        if (name.endsWith(".ppm")) Module.FS.unlink("/" + name);
-      }
-    }
     printInto = document.getElementById("help");
     Module._pageHelp();
     printInto = document.getElementById("workbenchHelp");
@@ -140,7 +135,9 @@ var Module = {
     printInto = consolePane;
     running = true;
     statusText.textContent = "";
-    call(() => Module.ccall("pageStart", null, ["string"], [params.get("size") || ""]));
+    const size = params.get("size") || "", textures = params.get("textures") || "";
+    call(() => Module.ccall("pageStart", null, ["string", "number", "string", "number"],
+      [size, Module.lengthBytesUTF8(size), textures, Module.lengthBytesUTF8(textures)]));
     if (running) requestAnimationFrame(browserFrame);
     if (running) for (const callback of playground.whenStarted) callback();
   },

@@ -23,6 +23,8 @@ static void mouseCallback(int button, int state, int x, int y)
 int main(int argc, char** argv)
 {
     openClosedStandardStreams();
+    ignoreBrokenPipes();
+    printLineByLine();
     glutInit(&argc, argv);
     takeWindowOptions(argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);

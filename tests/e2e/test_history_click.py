@@ -70,6 +70,7 @@ class ClickHistory(unittest.TestCase):
             ("g", (20, 12), ["  texture (s, t) 0.6894, 0.459, affine; wrap: texel column 175, row 117"]),
             ("t", (20, 12), ["  texture (s, t) 0.7857, 0.3835, perspective-correct; wrap: texel column 200, row 97"]),
             ("b", (3, 3), ["no point or triangle reaches this pixel", "depth left: none, no triangle was drawn here"]),
+            ("d", (15, 7), ["shown: 0.3, 0.7, 1.192e-07 = (76, 179, 0)"]),   # 0.3 * 255 is 76.5
         ]
         with started(textures=True) as program:
             for keys, pixel, wanted in cases:
@@ -80,6 +81,30 @@ class ClickHistory(unittest.TestCase):
                         self.assertIn("frame 40 of 40", lines[0])
                     for line in wanted:
                         self.assertIn(line, lines)
+
+    def test_a_click_on_a_seam_names_the_square_seen_there(self):
+        # At pixel size 4 in a 600 x 400 window, grid off, the centres lie
+        # 3.99 screen pixels apart: screen column 450 holds the edges of
+        # virtual columns 112 and 113, and row 298 (from the bottom) those of
+        # virtual rows 74 and 75; squares drawn later cover earlier ones.
+        # Window pixels (x, y from the top) on such seams, at an edge of the
+        # triangles and inside them:
+        seams = [(450, 159), (450, 101), (151, 317), (60, 300)]
+        with started() as program:
+            press(program, "." + "<" * 16 + "d")
+            shot = program.settle()
+            for column, row in seams:
+                with self.subTest(pixel=(column, row)):
+                    click(program, column, row)
+                    lines = history_lines(self, program)
+                    shown = SHOWN.match(lines[-2])
+                    self.assertIsNotNone(shown, lines)
+                    # Off by one at most: the window's rasteriser turns some
+                    # shaded colours into bytes by another rule than most.
+                    named = [int(c) for c in shown.groups()]
+                    seen = shot.pixel(column, row)
+                    self.assertLessEqual(max(abs(a - b) for a, b in zip(named, seen)), 1,
+                                         "%s shows %s, the window %s" % (lines[0], named, seen))
 
     def test_after_a_resize_and_a_new_pixel_size(self):
         with started() as program:

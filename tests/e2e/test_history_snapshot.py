@@ -17,12 +17,6 @@ def snapshot(*args):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
 
 
-def colour_byte(c):
-    """A colour component as the picture stores it for a virtual pixel
-    larger than one screen pixel: c * 255 rounded, ties to even."""
-    return 0 if not c > 0 else 255 if c >= 1 else round(c * 255)
-
-
 # keys, frame (0: the last), pixel, the events' (type, verdict) in order.
 CASES = [
     ("point over the red triangle", "b", 0, (15, 10), [("triangle", "drawn"), ("point", "drawn")]),
@@ -69,8 +63,7 @@ class HistoryJson(unittest.TestCase):
                         self.assertEqual(e["frame"], frame or (40 if keys[-1] in "fgh" else 1))
                         self.assertGreaterEqual(e["block"], 1)
                     drawn = [e for e in events if e["verdict"] == "drawn"]
-                    shown = [colour_byte(c) for c in drawn[-1]["colour"]] if drawn else [255, 255, 255]
-                    self.assertEqual(history["shown"], shown)
+                    self.assertEqual(history["shown_colour"], drawn[-1]["colour"] if drawn else [1, 1, 1])
                     triangles = [e for e in drawn if e["type"] == "triangle"]
                     self.assertEqual(history["depth"], triangles[-1]["depth"] if triangles else None)
 
@@ -111,6 +104,25 @@ class HistoryText(unittest.TestCase):
         self.assertIn("block 2, triangle: hidden", lines)
         self.assertIn("  depth 0 is not nearer than 0 in the buffer (equal, and the test is a strict <): hidden", lines)
         self.assertEqual(lines[-2:], ["shown: 0, 0, 1 = (0, 0, 255)", "depth left: 0"])
+
+    def test_the_bytes_shown_are_the_pictures(self):
+        # keys, virtual pixels: shaded pixels where rounding c * 255 is not
+        # what the screen holds, at pixel sizes 20 and 1.
+        rows = [("d", [(15, 7)]),
+                ("/c", [(445, 289), (435, 286), (426, 280)]),
+                ("/d", [(446, 275), (394, 232)])]
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "shown.ppm")
+            for keys, pixels in rows:
+                for x, y in pixels:
+                    with self.subTest(keys=keys, pixel=(x, y)):
+                        result = snapshot("--keys", keys, "--history", "%d,%d" % (x, y), "--virtual", "-o", out)
+                        self.assertEqual(result.returncode, 0, result.stderr.decode())
+                        shown = result.stdout.decode().splitlines()[-2]
+                        picture = pictures.read_ppm(out)
+                        self.assertTrue(shown.startswith("shown: "), shown)
+                        self.assertTrue(shown.endswith(" = (%d, %d, %d)" % picture.at(x, picture.height - 1 - y)),
+                                        shown)
 
     def test_without_history_the_messages_stay(self):
         with tempfile.TemporaryDirectory() as folder:

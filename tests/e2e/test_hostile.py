@@ -5,8 +5,11 @@ never waits on any of them: it keeps answering keys, or ends where its
 window is gone."""
 
 import os
+import select
 import shutil
 import subprocess
+import tempfile
+import time
 import unittest
 
 import xdisplay
@@ -68,6 +71,38 @@ class StandardOutputClosed(unittest.TestCase):
             self.assertNotEqual(program.settle(), blank)
             self.assertEqual(program.quit(QUIT_SECONDS), 0)
             self.assertEqual(program.console.lines(), [])   # standard error stayed quiet
+
+
+def click(program, x, y):
+    xdisplay.run(["xdotool", "mousemove", "--window", program.window, str(x), str(y), "click", "1"])
+
+
+class StandardOutputElsewhere(unittest.TestCase):
+    def test_a_reader_that_leaves_ends_neither_clicks_nor_keys_and_closing_ends_with_0(self):
+        # As `pixelpipe | head -c1`: one byte read, then the pipe closed.
+        with started(textures=True, stdout=subprocess.PIPE) as program:
+            click(program, 300, 200)
+            ready, _, _ = select.select([program.process.stdout], [], [], 10)
+            self.assertTrue(ready, "the click's history did not reach the pipe")
+            self.assertEqual(program.process.stdout.read(1), b"p")
+            program.process.stdout.close()
+            blank = program.capture()
+            for _ in range(3):
+                click(program, 300, 200)
+            program.keys("Hg")
+            self.assertNotEqual(program.settle(), blank, "the window stopped drawing")
+            xdisplay.run(["xdotool", "windowclose", program.window])
+            self.assertEqual(program.process.wait(timeout=END_SECONDS), 0)
+
+    def test_messages_reach_a_file_as_they_are_printed(self):
+        with tempfile.TemporaryFile() as log, started(stdout=log) as program:
+            program.key("a")
+            deadline = time.monotonic() + 5
+            while os.fstat(log.fileno()).st_size == 0 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            log.seek(0)
+            self.assertEqual(log.read(), b"scenario 'a'\n")
+            self.assertEqual(program.quit(QUIT_SECONDS), 0)
 
 
 class WindowDestroyedByAnotherClient(unittest.TestCase):

@@ -69,14 +69,15 @@ def snapshot(case, folder):
     return xwd.Capture(picture.width, picture.height, picture.rgb_bytes())
 
 
-def screen_differences(window, drawn):
-    """(x, y from the top, window's, snapshot's) of every differing pixel."""
+def screen_differences(window, drawn, tolerance=0):
+    """(x, y from the top, window's, snapshot's) of every pixel that differs
+    by more than `tolerance` in some channel."""
     found = []
     for y in range(window.height):
         row = slice(3 * window.width * y, 3 * window.width * (y + 1))
         if window.rgb[row] != drawn.rgb[row]:
-            found += [(x, y, window.pixel(x, y), drawn.pixel(x, y))
-                      for x in range(window.width) if window.pixel(x, y) != drawn.pixel(x, y)]
+            found += [(x, y, window.pixel(x, y), drawn.pixel(x, y)) for x in range(window.width)
+                      if max(abs(a - b) for a, b in zip(window.pixel(x, y), drawn.pixel(x, y))) > tolerance]
     return found
 
 

@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene_scripts"))
 import golden_cases  # noqa: E402
 import pictures  # noqa: E402
 import script_cases  # noqa: E402
@@ -104,9 +104,15 @@ class BadScripts(unittest.TestCase):
                 for number, (name, text, line) in enumerate(script_cases.BAD_SCRIPTS):
                     with self.subTest(script=name):
                         write_script(path, text, 1000000000 + number)
-                        failure = "%s:%s" % (path, line)   # at each display: 's', then the one 'H' asks for
-                        printed += ["scene '%s'" % path, failure] + HELP_LINES + [failure, "scenario 'c'"]
-                        shot = shown_after(program, "sHc", printed)
+                        # Each key waits for the last one's display, so that each
+                        # has its own: 's' and 'H' both print the failure.
+                        failure = "%s:%s" % (path, line)
+                        printed += ["scene '%s'" % path, failure]
+                        shown_after(program, "s", printed)
+                        printed += HELP_LINES + [failure]
+                        shown_after(program, "H", printed)
+                        printed += ["scenario 'c'"]
+                        shot = shown_after(program, "c", printed)
                         self.assertTrue(shot.rgb == c_drawn.rgb, "scene c is not drawn as before")
 
 

@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 import time
 
-SCREEN = "1280x1024x24"
+SCREEN = "1920x1200x24"   # room for a 1000 x 700 window beside the unplaced corner
 CELL_WIDTH = 320
 CELL_HEIGHT = 256
 # Where GLUT opens a window that is given no place: kept free for it.

@@ -54,10 +54,11 @@ def _exists(window):
 class Program:
     """One running pixelpipe with its window at `corner` on the screen, its
     standard input `stdin` (a subprocess argument), its standard output
-    closed if `stdout_closed`, else on the console with standard error;
-    `args` are the program's own options."""
+    closed if `stdout_closed`, else `stdout` (a subprocess argument) if
+    given, else on the console with standard error; `args` are the
+    program's own options."""
 
-    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False,
+    def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False, stdout=None,
                  args=()):
         self.window = None
         self.folder = workdir
@@ -65,7 +66,8 @@ class Program:
         if stdout_closed:
             command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-'] + command
         master, slave = pty.openpty()
-        self.process = subprocess.Popen(command, cwd=workdir, stdin=stdin, stdout=slave, stderr=slave)
+        self.process = subprocess.Popen(command, cwd=workdir, stdin=stdin, stdout=slave if stdout is None else stdout,
+                                        stderr=slave)
         os.close(slave)
         self.console = Console(master)
         try:

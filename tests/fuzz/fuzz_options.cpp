@@ -8,7 +8,7 @@
 #include "fuzz_support.h"
 #include "keys.h"
 #include "options.h"
-#include "output_file.h"
+#include "image_format.h"
 #include "scenario.h"
 #include "shell.h"
 
@@ -39,6 +39,9 @@ static void checkAccepted(const Options& o)
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
     fuzzCheck(!o.json || o.history, "JSON is the form of a history");
+    fuzzCheck(!o.virtualPixels || !o.output.empty(), "--virtual is the form of an output file");
+    bool showsScript = o.keys.find('s') != std::string::npos;
+    fuzzCheck(!showsScript || !o.scene.empty(), "the key 's' comes with a scene script");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -4,9 +4,12 @@ with no file left behind."""
 
 import argparse
 import os
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -17,15 +20,34 @@ options = None
 TOLERANCE = 2   # the golden pictures round colours a little differently
 
 
-def run(*args, cwd=None):
-    return subprocess.run([os.path.abspath(options.snapshot), *args], capture_output=True, text=True, timeout=60, cwd=cwd)
+def run(*args, cwd=None, **streams):
+    streams.setdefault("stdout", subprocess.PIPE)
+    return subprocess.run([os.path.abspath(options.snapshot), *args], stderr=subprocess.PIPE, text=True,
+                          timeout=60, cwd=cwd, **streams)
 
 
-class BadInput(unittest.TestCase):
+def limited(limit, size):
+    """A preexec_fn that sets one resource limit in the child."""
+    return lambda: resource.setrlimit(limit, (size, size))
+
+
+class OneLineFailure:
+    def assertOneLine(self, done, status, words):
+        self.assertEqual(done.returncode, status, done.stderr)
+        lines = done.stderr.splitlines()
+        self.assertEqual(len(lines), 1, done.stderr)
+        self.assertTrue(lines[0].startswith("pixelpipe-snapshot: "), lines[0])
+        self.assertIn(words, lines[0])
+
+
+class BadInput(unittest.TestCase, OneLineFailure):
     # (arguments, exit status, words the one line must contain); OUT is a
     # path in a fresh folder, which must stay empty.
     CASES = [
         (["--bogus", "-o", "OUT.png"], 2, "unknown option '--bogus'"),
+        (["-Zq", "-o", "OUT.png"], 2, "unknown option '-Z'"),
+        (["--keys", "c", "--history", "9999999999,1"], 2, "--history 9999999999,1 is off the grid"),
+        (["--keys", "c", "--history", "3,3", "--virtual"], 2, "--virtual says how to write the picture"),
         (["--keys", "c", "-o", "OUT\n.jpg"], 2, "OUT\\x0a.jpg': name it"),
         (["--window", "600", "-o", "OUT.png"], 2, "bad --window '600'"),
         (["--window", "0x400", "-o", "OUT.png"], 2, "bad --window"),
@@ -62,11 +84,7 @@ class BadInput(unittest.TestCase):
                          .replace("DIR.png", os.path.join(folder, "DIR.png")) for a in args]
                 before = sorted(os.listdir(folder))
                 done = run(*named)
-                self.assertEqual(done.returncode, status, done.stderr)
-                lines = done.stderr.splitlines()
-                self.assertEqual(len(lines), 1, done.stderr)
-                self.assertTrue(lines[0].startswith("pixelpipe-snapshot: "), lines[0])
-                self.assertIn(words, lines[0])
+                self.assertOneLine(done, status, words)
                 self.assertEqual(sorted(os.listdir(folder)), before, "a file was left behind")
                 self.assertEqual(os.listdir(os.path.join(folder, "DIR.png")), [])
 
@@ -76,6 +94,107 @@ class BadInput(unittest.TestCase):
         self.assertIn("Usage: pixelpipe-snapshot", done.stdout)
         self.assertIn("--window WxH", done.stdout)
         self.assertEqual(done.stderr, "")
+
+
+class Surroundings(unittest.TestCase, OneLineFailure):
+    """Limits, signals, full or closed streams and odd folders: one line
+    and status 1 where something could not be done, the picture wherever it
+    can still be written, and never a file left behind."""
+
+    # (arguments, where standard output goes, words of the one line); OUT
+    # is a path in a fresh folder, where the picture must be if wanted.
+    STANDARD_OUTPUT = [
+        (["--keys", "c", "--history", "10,10"], "/dev/full", "standard output: No space left on device"),
+        (["--keys", "c", "--history", "10,10", "--json"], "/dev/full", "No space left on device"),
+        (["--help"], "/dev/full", "standard output: No space left on device"),
+        (["--keys", "Hc", "-o", "OUT.png"], "/dev/full", "No space left on device"),
+        (["--keys", "c", "--history", "10,10"], "closed", "standard output: Bad file descriptor"),
+        (["--keys", "c", "-o", "OUT.png"], "closed", "standard output: Bad file descriptor"),
+    ]
+
+    def test_standard_output_that_cannot_be_written_is_a_failure_and_the_picture_is_kept(self):
+        for args, target, words in self.STANDARD_OUTPUT:
+            with self.subTest(args=" ".join(args), stdout=target), tempfile.TemporaryDirectory() as folder:
+                out = os.path.join(folder, "OUT.png")
+                named = [out if a == "OUT.png" else a for a in args]
+                if target == "closed":
+                    done = run(*named, stdout=None, pass_fds=(), preexec_fn=lambda: os.close(1))
+                else:
+                    with open(target, "w") as stream:
+                        done = run(*named, stdout=stream)
+                self.assertOneLine(done, 1, words)
+                self.assertEqual(os.listdir(folder), ["OUT.png"] if out in named else [])
+
+    def test_a_reader_that_leaves_costs_neither_the_picture_nor_the_status(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "hp.png")
+            # More text than a pipe holds, so the program writes after the reader has gone.
+            program = subprocess.Popen([options.snapshot, "--keys", "H" * 400 + "c", "-o", out],
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            self.assertEqual(program.stdout.readline(), b"Keybindings:\n")
+            program.stdout.close()
+            self.assertEqual(program.wait(60), 0)
+            self.assertEqual(program.stderr.read(), b"")
+            self.assertEqual(os.listdir(folder), ["hp.png"])
+
+    def test_a_file_size_limit_is_a_write_error_with_its_true_reason(self):
+        for name in ("big.png", "big.ppm"):
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as folder:
+                done = run("--keys", "c", "-o", os.path.join(folder, name),
+                           preexec_fn=limited(resource.RLIMIT_FSIZE, 4096))
+                self.assertOneLine(done, 1, "cannot write '%s': File too large" % os.path.join(folder, name))
+                self.assertEqual(os.listdir(folder), [])
+
+    def test_running_out_of_memory_is_one_line(self):
+        if options.sanitized:
+            self.skipTest("the sanitizers reserve more address space than the limit leaves")
+        with tempfile.TemporaryDirectory() as folder:
+            done = run("--window", "16384x16384", "--keys", "c", "-o", os.path.join(folder, "big.png"),
+                       preexec_fn=limited(resource.RLIMIT_AS, 400 << 20))
+            self.assertOneLine(done, 1, "no memory for the pictures of a 16384 x 16384 window")
+            self.assertEqual(os.listdir(folder), [])
+
+    def test_a_signal_during_the_write_removes_the_temporary_file(self):
+        for ending in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=ending.name), tempfile.TemporaryDirectory() as folder:
+                program = subprocess.Popen([options.snapshot, "--window", "8000x8000", "--keys", "/c", "-o",
+                                            os.path.join(folder, "big.png")],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                deadline = time.monotonic() + 60
+                while not os.listdir(folder) and program.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.001)
+                self.assertTrue(os.listdir(folder)[0].startswith(".pixelpipe-"), "no temporary file seen")
+                program.send_signal(ending)
+                self.assertEqual(program.wait(60), -ending)
+                self.assertEqual(os.listdir(folder), [])
+
+    def test_any_name_the_file_system_takes_can_be_written(self):
+        with tempfile.TemporaryDirectory() as folder:
+            name = "n" * 251 + ".png"
+            done = run("--keys", "c", "-o", os.path.join(folder, name))
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(os.listdir(folder), [name])
+
+    def test_output_means_the_name_typed_even_when_the_current_folder_is_gone(self):
+        for name in ("out.png", "clocktower.ppm"):
+            with self.subTest(output=name), tempfile.TemporaryDirectory() as folder:
+                textures, gone = os.path.join(folder, "textures"), os.path.join(folder, "gone")
+                os.mkdir(textures)
+                os.mkdir(gone)
+                for texture in ("clocktower.ppm", "brick.ppm"):
+                    with open(os.path.join(options.build_dir, texture), "rb") as f, \
+                            open(os.path.join(textures, texture), "wb") as copy:
+                        copy.write(f.read())
+                before = {t: os.stat(os.path.join(textures, t)).st_mtime_ns for t in os.listdir(textures)}
+
+                def enter_and_remove():
+                    os.chdir(gone)
+                    os.rmdir(gone)
+                done = run("--textures", textures, "--keys", "g", "-o", name, preexec_fn=enter_and_remove)
+                self.assertOneLine(done, 1, "cannot write '%s': No such file or directory" % name)
+                self.assertEqual({t: os.stat(os.path.join(textures, t)).st_mtime_ns
+                                  for t in os.listdir(textures)}, before)
+                self.assertNotIn("Unable to open", done.stdout, "the textures are read from their folder")
 
 
 class Pictures(unittest.TestCase):
@@ -134,6 +253,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for name in ("--snapshot", "--build-dir", "--golden-dir"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--sanitized", action="store_true")
     options, rest = parser.parse_known_args()
     result = unittest.main(argv=sys.argv[:1] + rest, exit=False).result
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -107,6 +107,8 @@ export async function openPage(browser, baseUrl, options = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  page.on("console", (message) => message.type() === "error" && errors.push(`console: ${message.text()}`));
+  page.on("response", (response) => response.status() >= 400 && errors.push(`${response.status()} ${response.url()}`));
   await page.goto(`${baseUrl}index.html?${search}${options.hash ? "#" + options.hash : ""}`);
   const screen = new Screen(page, errors);
   if (options.waitForStart !== false) await screen.settle();
@@ -117,7 +119,7 @@ export async function openPage(browser, baseUrl, options = {}) {
 export class Screen {
   constructor(page, errors) {
     this.page = page;
-    this.errors = errors;   // uncaught exceptions in the page
+    this.errors = errors;   // uncaught exceptions, console errors and failed requests
   }
 
   // Until the program runs and every frame and event it was given is done.

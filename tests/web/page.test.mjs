@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, inOrder, root, snapshotProgram, webDir, startPageServer } from "./harness.mjs";
+import { goldenTable, inOrder, pixelAt, root, snapshotProgram, webDir, startPageServer } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
@@ -153,6 +153,45 @@ describe("pixel history", () => {
   });
 });
 
+describe("the bytes a history shows", () => {
+  // Canvas pixels (x, y from the top) at the centre of a virtual pixel where
+  // rounding c * 255 is not what the screen holds, at pixel sizes 20 and 1.
+  for (const [keys, x, y] of [["d", 304, 253], ["/c", 445, 110]]) {
+    test(`are the canvas's after ${keys}`, async () => {
+      await opened({}, async (screen) => {
+        await screen.press(keys);
+        const before = (await screen.lines()).length;
+        await screen.click(x, y);
+        await screen.settle();
+        const shown = (await screen.lines()).slice(before).find((line) => line.startsWith("shown: "));
+        const bytes = shown.match(/= \((\d+), (\d+), (\d+)\)$/).slice(1).map(Number);
+        assert.deepEqual(bytes, pixelAt(await screen.canvas(), x, y), shown);
+      });
+    });
+  }
+});
+
+describe("a click on a seam", () => {
+  // Pixel size 4 at 600 x 400, grid off: canvas column 450 holds the edges
+  // of virtual columns 112 and 113, row 101 from the top those of virtual
+  // rows 75 and 74 (see the window's test of the same seams).
+  test("names the virtual pixel whose colour the canvas shows there", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("." + "<".repeat(16) + "d");
+      const canvas = await screen.canvas();
+      for (const [x, y] of [[450, 159], [450, 101], [151, 317], [60, 300]]) {
+        const before = (await screen.lines()).length;
+        await screen.click(x, y);
+        await screen.settle();
+        const printed = (await screen.lines()).slice(before);
+        const shown = printed.find((line) => line.startsWith("shown: "));
+        const bytes = shown.match(/= \((\d+), (\d+), (\d+)\)$/).slice(1).map(Number);
+        assert.deepEqual(bytes, pixelAt(canvas, x, y), `${printed[0]} at canvas (${x}, ${y})`);
+      }
+    });
+  });
+});
+
 describe("input that means nothing", () => {
   test("keys without a command print nothing and leave the picture", async () => {
     await opened({}, async (screen) => {
@@ -198,12 +237,27 @@ describe("input that means nothing", () => {
     });
   });
 
-  test("a window size that is not WIDTHxHEIGHT is named and the program ends", async () => {
-    for (const size of ["abc", "600x0", "600x400x2", "99999x400", "-5x400"]) {
-      await opened({ query: { size }, waitForStart: false }, async (screen) => {
+  test("a page parameter that means nothing is named in one line and the program ends", async () => {
+    // The parameter as the address gives it, and as the line shows it.
+    const rows = [
+      ["size", "abc"], ["size", "600x0"], ["size", "600x400x2"], ["size", "99999x400"], ["size", "-5x400"],
+      ["size", "4294967896x400"], ["size", "+600x400"], ["size", " 600x400"], ["size", "600x400\0", "600x400\\x00"],
+      ["textures", "maybe"], ["textures", "No"],
+    ];
+    for (const [name, value, shown = value] of rows) {
+      await opened({ query: { [name]: value }, waitForStart: false }, async (screen) => {
         await screen.page.waitForFunction(() => document.getElementById("status").textContent.includes("ended"));
-        assert.deepEqual(await screen.lines(), [`window size '${size}' is not WIDTHxHEIGHT with sides 1 ... 1280`]);
+        const line = name === "size" ? `window size '${shown}' is not WIDTHxHEIGHT with sides 1 ... 1280`
+          : `textures '${shown}' is not yes or no`;
+        assert.deepEqual(await screen.lines(), [line]);
       });
     }
+  });
+
+  test("textures=yes starts with the packed textures", async () => {
+    await opened({ query: { textures: "yes" } }, async (screen) => {
+      await screen.press("g");
+      assert.deepEqual(await screen.lines(), ["scenario 'g'", sizeLine("clocktower.ppm")]);
+    });
   });
 });

@@ -57,6 +57,17 @@ class GoldenRowsAsScripts(unittest.TestCase):
                     self.assertEqual(scripted[1].count("scene '%s'" % script[1]), keys.count("s"))
 
 
+class ExampleScenes(unittest.TestCase):
+    def test_each_says_first_what_to_look_at_and_draws_without_a_failure(self):
+        for name in sorted(os.listdir(SCENES)):
+            with self.subTest(scene=name), tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(SCENES, name)) as f:
+                    self.assertTrue(f.readline().startswith("-- "), "no first comment")
+                done = run("--scene", os.path.join(SCENES, name), "--textures", options.build_dir,
+                           "-o", os.path.join(folder, "out.png"))
+                self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+
+
 class HistoryOfAScript(unittest.TestCase):
     def history(self, *args):
         done = run("--textures", options.build_dir, "--json", *args)

@@ -1,0 +1,69 @@
+// The eight scenes drawn by their scripts in scenes/, as one frame of the
+// shell, to set beside scene/X (bench_scenes.cpp): the difference is what
+// running a script costs, a fresh interpreter each display included. Also a
+// still script of 2,000 triangles.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "bench_setup.h"
+#include "scene_script.h"
+#include "shell.h"
+#include "sink_screen.h"
+#include "user_scene.h"
+
+using benchmark::Counter;
+
+static const char* const ManyTriangles =
+    "myLoadIdentity()\n"
+    "for i = 0, 1999 do\n"
+    "  local x, y = (i % 50) / 25 - 1, (i // 50) / 20 - 1\n"
+    "  myBegin(TRIANGLES)\n"
+    "  myColor(1, 0, 0) myVertex(x, y, 0)\n"
+    "  myColor(0, 1, 0) myVertex(x + 0.04, y, 0)\n"
+    "  myColor(0, 0, 1) myVertex(x, y + 0.05, 0)\n"
+    "  myEnd()\n"
+    "end\n";
+
+static std::string sceneText(char letter)
+{
+    std::ifstream file(std::string(SCENES_DIR) + "/" + letter + ".lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+static void BM_script(benchmark::State& state, std::string text, int pixelSize)
+{
+    SceneScript script;
+    script.setText("bench.lua", text);
+    setUserScene(&script);
+    useWindowAtPixelSize(pixelSize);
+    CurrScenario = 's';
+    const long long before = sink::pixels;
+    for (auto _ : state) displayCallback();
+    if (!script.lastError().empty()) state.SkipWithError(script.lastError().c_str());
+    state.counters["points"] = Counter((double)(sink::pixels - before), Counter::kAvgIterations);
+    CurrScenario = 'i';
+    setUserScene(nullptr);
+}
+
+static bool registerScripts()
+{
+    for (int pixelSize : {20, 1})
+        for (char letter = 'a'; letter <= 'h'; letter++) {
+            std::string name = std::string("script/") + (char)(letter - 'a' + 'A') +
+                               "/pixel_size:" + std::to_string(pixelSize);
+            benchmark::RegisterBenchmark(name.c_str(), BM_script, sceneText(letter), pixelSize)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    for (int pixelSize : {20, 1})
+        benchmark::RegisterBenchmark(("script/2000_triangles/pixel_size:" + std::to_string(pixelSize)).c_str(),
+                                     BM_script, std::string(ManyTriangles), pixelSize)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}
+static const bool ScriptsRegistered = registerScripts();

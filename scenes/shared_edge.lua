@@ -1,0 +1,10 @@
+-- Two triangles on a shared edge, both at depth 0: click a pixel on the diagonal. Both cover it, and the first one drawn keeps it, because the depth test is a strict <.
+myLoadIdentity()
+myColor(1, 0, 0)
+myBegin(TRIANGLES)
+myVertex(-0.8, -0.8, 0) myVertex(0.8, -0.8, 0) myVertex(0.8, 0.8, 0)
+myEnd()
+myColor(0, 0, 1)
+myBegin(TRIANGLES)
+myVertex(-0.8, -0.8, 0) myVertex(0.8, 0.8, 0) myVertex(-0.8, 0.8, 0)
+myEnd()

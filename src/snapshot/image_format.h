@@ -1,0 +1,12 @@
+// The picture's file format, told by the name the user gives it.
+#ifndef SNAPSHOT_IMAGE_FORMAT_H
+#define SNAPSHOT_IMAGE_FORMAT_H
+
+#include <string>
+
+enum class ImageFormat { Png, Ppm, Unknown };
+
+// By the extension, in any case: .png or .ppm.
+ImageFormat imageFormatOf(const std::string& path);
+
+#endif

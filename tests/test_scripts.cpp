@@ -1,0 +1,73 @@
+// The scene-script binding in the program's own process: what a display
+// leaves behind, and the pixel history of a scripted scene.
+#include <gtest/gtest.h>
+
+#include "call_source.h"
+#include "canvas.h"
+#include "fixture.h"
+#include "history.h"
+#include "libImage.h"
+#include "scene_script.h"
+#include "shell.h"
+#include "user_scene.h"
+
+namespace {
+
+class SceneScripts : public Program {
+protected:
+    void TearDown() override { setUserScene(nullptr); }
+
+    // Shows `text` as the scene 's' once.
+    void show(const std::string& text)
+    {
+        script.setText("t.lua", text);
+        setUserScene(&script);
+        CurrScenario = 's';
+        displayCallback();
+    }
+
+    SceneScript script;
+};
+
+TEST_F(SceneScripts, ADisplayLeavesNoTextureTextureModeOrScriptLineBehind)
+{
+    for (const char* ending : {"", "error('stop')\n"}) {
+        SCOPED_TRACE(ending);
+        printedBy([&] {
+            show(std::string("myBindTexture('brick.ppm')\nmyPerspectiveCorrect(true)\n"
+                             "myBegin(TRIANGLES) myVertex(0, 0, 0) myVertex(1, 0, 0) myVertex(0, 1, 0) myEnd()\n") +
+                 ending);
+        });
+        EXPECT_EQ(CurrTex, nullptr);
+        EXPECT_FALSE(PCTexMap);
+        EXPECT_FALSE(CallSource.known());
+        EXPECT_EQ(script.lastError(), *ending ? "t.lua:4: stop" : "");
+    }
+}
+
+TEST_F(SceneScripts, AHistoryRedrawPrintsNothingAndNamesTheLinesOfTheFrameAsked)
+{
+    const char* text =
+        "print('drawn')\n"
+        "frames = 3\n"
+        "function draw(frame)\n"
+        "  myBegin(POINTS)\n"
+        "  myColor(frame / 3, 0, 0)\n"
+        "  myVertex(0, 0, 0)\n"
+        "  myEnd()\n"
+        "end\n";
+    EXPECT_EQ(printedBy([&] { show(text); }), "drawn\n");
+    PixelHistory history;
+    EXPECT_EQ(printedBy([&] { history = historyOf(15, 10, 2); }), "");
+    EXPECT_EQ(history.scene, "t.lua");
+    EXPECT_EQ(history.frames, 3);
+    ASSERT_EQ(history.events.size(), 1u);
+    const PixelEvent& point = history.events[0];
+    EXPECT_EQ(point.frame, 2);
+    EXPECT_STREQ(point.source.file, "t.lua");
+    EXPECT_EQ(point.source.line, 4);
+    EXPECT_EQ(point.lines[0].line, 6);
+    EXPECT_FLOAT_EQ(point.colour[0], 2.0f / 3);
+}
+
+}  // namespace
