@@ -402,9 +402,11 @@ void Sandbox::fail(int status, bool placed)
     const char* text = lua_tostring(L, -1);
     std::string memory = "out of memory: a scene script may use " +
                          std::to_string(ScriptBudget::MemoryBytes >> 20) + " MB";
-    if (status == LUA_ERRMEM || state->memorySpent)
+    // An error while placing an error is memory running out in the handler.
+    bool outOfMemory = status == LUA_ERRMEM || state->memorySpent || (status == LUA_ERRERR && state->refusedAt);
+    if (outOfMemory)
         failure = positioned(state->name, memory.c_str(), state->refusedAt);
-    else if (placed && text)
+    else if (placed && text && status != LUA_ERRERR)
         failure = text;
     else
         failure = positioned(state->name, text ? text : "error object is not a string", 0);
