@@ -5,10 +5,9 @@ medians.
 
     script_bench.py SNAPSHOT TEXTURE_FOLDER SCENES_FOLDER [RUNS]
 
-The script is shown at start-up, so at pixel size 20 it draws one display
-where the core's scene draws the empty start-up frame and its own; at pixel
-size 1 the script is drawn at 20 first and again at 1 ('/'), where the core
-draws the empty frame twice and its scene once.
+The script is shown at start-up, so both draw the same displays but for
+the core's empty start-up frame: at pixel size 20 the scene once, at pixel
+size 1 the scene at 20 and then again at 1 (the keys X/ and /).
 """
 
 import os
@@ -49,7 +48,7 @@ def main():
         print("|---|---|---|---|---|")
         for scene in SCENES:
             script = ["--scene", os.path.join(scenes, scene + ".lua")]
-            for size, core_keys, script_keys in ((20, scene, []), (1, "/" + scene, ["--keys", "/"])):
+            for size, core_keys, script_keys in ((20, scene, []), (1, scene + "/", ["--keys", "/"])):
                 core = median_ms(base + ["--keys", core_keys], runs)
                 scripted = median_ms(base + script + script_keys, runs)
                 print("| %s | %d | %.1f | %.1f | %+.0f %% |" % (scene, size, core, scripted,

@@ -1,6 +1,6 @@
 // The web page's speed in headless Chromium: a still scene at pixel size 1
-// from key to picture, an animation's frames per second at pixel size 1,
-// and what the page downloads. Run by scripts/web-bench; prints a report.
+// from key to picture, a step key to its picture, an animation's frames per
+// second at pixel size 1, and what the page downloads. Run by scripts/web-bench; prints a report.
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -15,23 +15,36 @@ function percentile(values, p) {
 
 const ms = (value) => value.toFixed(1) + " ms";
 
-// Key handled and picture on the canvas (the key's whole work, done inside
-// the keydown handler), and the next browser frame after it.
-async function stillScene(screen) {
-  await screen.press("/");
-  return screen.page.evaluate(async (repeats) => {
+// Keys typed one at a time, `keys` in turn: each handled (its whole work,
+// done inside the keydown handler, the picture on the canvas), and the next
+// browser frame after it.
+function timedKeys(screen, keys) {
+  return screen.page.evaluate(async ({ keys, repeats }) => {
     const handled = [], painted = [];
     const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
     for (let i = 0; i < repeats; i++) {
       await nextFrame();
       const start = performance.now();
-      window.dispatchEvent(new KeyboardEvent("keydown", { key: "cde"[i % 3] }));
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: keys[i % keys.length] }));
       handled.push(performance.now() - start);
       await nextFrame();
       painted.push(performance.now() - start);
     }
     return { handled, painted };
-  }, Repeats);
+  }, { keys, repeats: Repeats });
+}
+
+// A still scene at pixel size 1: c, d and e in turn.
+async function stillScene(screen) {
+  await screen.press("/");
+  return timedKeys(screen, "cde");
+}
+
+// Step keys (the step drawn, the timeline strip redrawn): '=' and '-' in
+// turn inside the first block.
+async function steps(screen, keysBefore) {
+  await screen.press(keysBefore + "]=");
+  return timedKeys(screen, "=-");
 }
 
 // The display callback that draws all frames, then the frames' playback.
@@ -55,7 +68,8 @@ async function animation(screen, key, keysBefore) {
 }
 
 function downloadSizes() {
-  const files = ["pixelpipe.wasm", "pixelpipe.js", "pixelpipe.data", "editor.js", "page.js", "playground.js", "index.html"];
+  const files = ["pixelpipe.wasm", "pixelpipe.js", "pixelpipe.data", "editor.js", "page.js", "playground.js",
+    "timeline.js", "index.html"];
   return files.map((name) => {
     const bytes = fs.readFileSync(path.join(webDir, name));
     return { name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
@@ -72,6 +86,14 @@ try {
   console.log(`still scene (c, d, e) at pixel size 1, 600 x 400:`);
   console.log(`  key handled, picture on the canvas: median ${ms(percentile(still.handled, 0.5))}, 95% ${ms(percentile(still.handled, 0.95))}`);
   console.log(`  to the next browser frame:          median ${ms(percentile(still.painted, 0.5))}, 95% ${ms(percentile(still.painted, 0.95))}`);
+  for (const [keysBefore, what] of [["c", "still scene c at pixel size 20"], ["/c", "still scene c at pixel size 1"],
+    ["/d", "still scene d at pixel size 1"], ["/f", "animation f at pixel size 1 (its last frame)"]]) {
+    screen = await pages.open();
+    const run = await steps(screen, keysBefore);
+    await screen.close();
+    console.log(`step keys in ${what}: handled, on the canvas: median ${ms(percentile(run.handled, 0.5))}, ` +
+      `95% ${ms(percentile(run.handled, 0.95))}; next browser frame: median ${ms(percentile(run.painted, 0.5))}`);
+  }
   for (const [keysBefore, size] of [["/", 1], ["", 20]]) {
     for (const key of "fgh") {
       screen = await pages.open();

@@ -2,7 +2,8 @@
 // pixel sizes 20 and 1 it times the shell's displayCallback through the
 // program's own screen code, then the same number of GL points, grid lines,
 // clears and swaps without the pipeline, so that the difference, the
-// pipeline's share of the frame, is visible. Run it in the build folder.
+// pipeline's share of the frame, is visible; then what a step key and the
+// frame it asks for take. Run it in the build folder.
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "keys.h"
+#include "messages.h"
 #include "scenario.h"
 #include "screen.h"
 #include "shell.h"
+#include "stepping.h"
 
 namespace {
 
@@ -162,6 +166,33 @@ void measureScene(char letter, int pixelSize)
     fflush(stdout);
 }
 
+// A step key in the window, from key to finished picture: '=' and '-' in
+// turn inside block 1, each followed by the frame it asks for.
+void measureSteps(char letter, int pixelSize)
+{
+    useWindowAtPixelSize(pixelSize);
+    CurrScenario = letter;
+    Workbench = true;
+    QuietMessages quiet;
+    Step = {true, 0, 1, 10, false};
+    int turn = 0;
+    auto step = [&] {
+        keyCallback((unsigned char)"=-"[turn++ % 2], 0, 0);
+        displayCallback();
+    };
+    millisecondsOf(step);
+    std::vector<double> steps;
+    double spent = 0;
+    while (steps.size() < MinRuns || spent < MinSeconds * 1000) {
+        steps.push_back(millisecondsOf(step));
+        spent += steps.back();
+    }
+    printf("%-5c %5d   step key %9.3f ms\n", letter - 'a' + 'A', pixelSize, median(steps));
+    fflush(stdout);
+    Step = StepCursor();
+    Workbench = false;
+}
+
 // Runs once, when the window is first shown, and ends the process.
 void runBenchmarks()
 {
@@ -170,6 +201,9 @@ void runBenchmarks()
     printf("scene  size  swaps    points   lines    frame ms  GL alone ms  pipeline\n");
     for (int pixelSize : {20, 1})
         for (char letter = 'a'; letter <= 'h'; letter++) measureScene(letter, pixelSize);
+    printf("scene  size  a step key and its frame (median)\n");
+    for (int pixelSize : {20, 1})
+        for (char letter : {'c', 'd', 'f', 'g'}) measureSteps(letter, pixelSize);
     exit(0);
 }
 

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "keys.h"
 #include "libImage.h"
+#include "scenario.h"
 
 bool SceneCase::animated() const
 {
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
-        if (*k >= 'a' && *k <= 'h') return *k >= 'f';
-    return false;
+    return isAnimation(sceneAfter(keys, 'i'));
 }
 
 void PrintTo(const SceneCase& c, std::ostream* os)

@@ -46,12 +46,13 @@ TEST_F(FuzzFindings, UnprintableFirstBytesShowAsQuestionMarks)
 // history named the point as drawn though SetPixel refused it as off-screen.
 TEST_F(FuzzFindings, APointBeyondAShrunkGridIsNotInItsHistory)
 {
-    startProbe(20, 5, "i", 1, 1);
+    PixelProbe probe(20, 5, "i", 1, 1);
+    Listening listening(probe);
     myReshape(200, 400);   // 10 x 20 virtual pixels: column 20 is gone
     myLoadIdentity();
     myBegin(POINTS);
     myVertex(3.0f, -0.5f, 0.0f);   // lands on (20, 5)
     std::string printed = printedBy([] { myEnd(); });
     EXPECT_EQ(printed, "ERROR:  attempting to set a pixel that is off-screen\n");
-    EXPECT_TRUE(finishProbe().events.empty());
+    EXPECT_TRUE(probe.history().events.empty());
 }

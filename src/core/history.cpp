@@ -1,79 +1,49 @@
-// The pixel-history probe: what the pipeline's hooks record at the
-// inspected pixel, frame by frame, and the history they leave.
+// The pixel-history probe: what the pipeline hands it at the inspected
+// pixel, frame by frame, and the history that leaves.
 #include "history.h"
 
-PixelProbe Probe;
-
-const char* verdictName(Verdict verdict)
+PixelProbe::PixelProbe(int x, int y, const std::string& scene, int frame, int frames)
 {
-    switch (verdict) {
-    case Verdict::Drawn: return "drawn";
-    case Verdict::Hidden: return "hidden";
-    default: return "outside";
-    }
-}
-
-namespace {
-
-PixelHistory recorded;
-int currentFrame = 1;
-
-void startFrame()
-{
-    Probe.block = 0;
-    Probe.on = currentFrame == recorded.frame;
-}
-
-}  // namespace
-
-void recordEvent(PixelEvent event)
-{
-    event.block = Probe.block;
-    event.frame = currentFrame;
-    recorded.events.push_back(event);
-}
-
-void startProbe(int x, int y, const std::string& scene, int frame, int frames)
-{
-    recorded = PixelHistory();
     recorded.x = x;
     recorded.y = y;
     recorded.scene = scene;
     recorded.frame = frame;
     recorded.frames = frames;
-    Probe.x = x;
-    Probe.y = y;
-    currentFrame = 1;
-    startFrame();
 }
 
-void probeClear()
+// Every block is walked, but only at the inspected pixel: nothing else is
+// drawn, for nothing else changes what that pixel holds.
+Box PixelProbe::walkedPart(const BlockStart&)
 {
-    if (!Probe.on) return;
-    for (float& c : recorded.shown) c = 1.0f;
+    return Box{recorded.x, recorded.y, recorded.x, recorded.y};
 }
 
-void probeSetPixel(int x, int y, float r, float g, float b)
+bool PixelProbe::decided(const PixelEvent& event)
 {
-    if (!Probe.on || x != Probe.x || y != Probe.y) return;
-    recorded.shown[0] = r;
-    recorded.shown[1] = g;
-    recorded.shown[2] = b;
+    recorded.events.push_back(event);
+    return true;
+}
+
+bool PixelProbe::cleared()
+{
+    if (frame == recorded.frame)
+        for (float& c : recorded.shown) c = 1.0f;
+    return false;
+}
+
+bool PixelProbe::pixelSet(int x, int y, const float* rgb)
+{
+    if (frame == recorded.frame && x == recorded.x && y == recorded.y)
+        for (int c = 0; c < 3; c++) recorded.shown[c] = rgb[c];
+    return false;
 }
 
 // The depth left is the buffer's value when the inspected frame is shown.
-void probeSwap()
+bool PixelProbe::swapped()
 {
-    if (Probe.on) {
-        recorded.inDepthBuffer = Probe.x < MAXPIX && Probe.y < MAXPIX;
-        if (recorded.inDepthBuffer) recorded.depth = Zbuf[Probe.x][Probe.y];
+    if (frame == recorded.frame) {
+        recorded.inDepthBuffer = recorded.x < MAXPIX && recorded.y < MAXPIX;
+        if (recorded.inDepthBuffer) recorded.depth = Zbuf[recorded.x][recorded.y];
     }
-    currentFrame++;
-    startFrame();
-}
-
-PixelHistory finishProbe()
-{
-    Probe = PixelProbe();
-    return recorded;
+    return false;
 }

@@ -4,25 +4,13 @@
 #include "history_text.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "scenario.h"
 #include "screen_colour.h"
+#include "text_format.h"
 
 namespace {
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format(const char* pattern, ...)
-{
-    char text[256];
-    va_list args;
-    va_start(args, pattern);
-    vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
-}
 
 // A colour as floats and as the bytes the screen holds for it.
 std::string colourText(const float* c, ColourRule byte)
@@ -106,6 +94,12 @@ std::string pointText(const PixelEvent& e, ColourRule byte)
 
 }  // namespace
 
+std::string eventText(const PixelEvent& e, float pointSize)
+{
+    ColourRule byte = colourRuleFor(pointSize);
+    return e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
+}
+
 std::string historyText(const PixelHistory& h)
 {
     std::string text = h.scene == std::string(1, StartupScene)
@@ -115,7 +109,7 @@ std::string historyText(const PixelHistory& h)
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
     ColourRule byte = colourRuleFor(h.pointSize);
-    for (const PixelEvent& e : h.events) text += e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
+    for (const PixelEvent& e : h.events) text += eventText(e, h.pointSize);
     text += "shown: " + colourText(h.shown, byte) + "\n";
     if (!h.inDepthBuffer)
         text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);

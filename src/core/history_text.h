@@ -8,4 +8,8 @@
 
 std::string historyText(const PixelHistory& history);
 
+// One pixel test, as the history prints it, its colours as the bytes the
+// screen holds at `pointSize`.
+std::string eventText(const PixelEvent& event, float pointSize);
+
 #endif

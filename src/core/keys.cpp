@@ -151,6 +151,7 @@ void printHelp()
 
 void printWorkbenchHelp()
 {
+    message("Step keys:\n");
     for (const KeyCommand& c : Commands)
         if (c.workbenchOnly) message("%s", c.helpLine);
 }

@@ -35,7 +35,8 @@ char sceneAfter(const std::string& keys, char scene);
 std::string keyDescriptions(bool workbench);
 std::string keyNames(bool workbench);
 
-// The workbench keys, one line each, in the form of the help lines.
+// The workbench keys under a title line, one line each, in the form of the
+// help lines.
 void printWorkbenchHelp();
 
 #endif

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "history.h"
+#include "listener.h"
 #include "libMath.h"
 #include "messages.h"
 #include "shell.h"
@@ -20,7 +20,7 @@ float Zbuf[MAXPIX][MAXPIX];
 long long TestedPixels = 0;
 SourceLine CallSource;
 
-VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), col(), texst(), n(0), begun(), from() {}
+VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), vc(), col(), texst(), n(0), begun(), from() {}
 
 void myLoadIdentity()
 {
@@ -30,7 +30,7 @@ void myLoadIdentity()
 
 void myBegin(int type)
 {
-    Probe.block++;
+    if (Listener) Listener->block++;
     Vlist.n = 0;
     Vlist.begun = CallSource;
     if (type == POINTS || type == TRIANGLES)
@@ -75,10 +75,15 @@ void myEnd()
         Vlist.render_points();
     else if (Vlist.mode == TRIANGLES && Vlist.n > 2)
         Vlist.render_triangle();
+    else if (Listener) {
+        Box none;   // a block that draws nothing is still one the listener hears of
+        walkBlock(Vlist, none, none);
+    }
 }
 
 void initZbuffer()
 {
+    if (Listener && !Listener->drawsIn(Listener->frame)) return;   // nothing will be drawn
     std::fill(&Zbuf[0][0], &Zbuf[0][0] + MAXPIX * MAXPIX, ClearDepth);
 }
 
@@ -91,6 +96,7 @@ void VLIST::transform()
         float a[4], b[4];
         tmMultVec(a, ModelviewMatrix, v[i]);
         tmMultVec(b, ProjectionMatrix, a);
+        const float clip[4] = {b[0], b[1], b[2], b[3]};
         float h = b[3];
         float ih = 1.0f / h;
         b[0] *= ih;
@@ -100,6 +106,7 @@ void VLIST::transform()
         vt[i][1] = (b[1] + 1.0f) * 0.5f * (float)VirtHeight;
         vz[i] = b[2];
         vw[i] = b[3];
+        std::copy(clip, clip + 4, vc[i]);
     }
 }
 
@@ -111,22 +118,22 @@ static int pixelCoord(float f)
     return (int)f;
 }
 
-// The points of `list` that land on the inspected pixel. None does once the
-// grid no longer holds that pixel: SetPixel refuses it as off-screen.
-static void recordPoints(const VLIST& list)
+// The points of a block a listener walks: each on the grid is one pixel
+// test, drawn unless the listener holds it back; each off the grid is
+// reported as ever.
+static void walkPoints(const VLIST& list, const Box& part)
 {
-    if (!onGrid(Probe.x, Probe.y)) return;
     for (int i = 0; i < list.n; i++) {
-        if (pixelCoord(list.vt[i][0] + 0.5f) != Probe.x || pixelCoord(list.vt[i][1] + 0.5f) != Probe.y)
-            continue;
-        PixelEvent event;
-        event.type = POINTS;
+        int x = pixelCoord(list.vt[i][0] + 0.5f), y = pixelCoord(list.vt[i][1] + 0.5f);
+        const float* c = list.col[i];
+        if (!onGrid(x, y)) SetPixel(x, y, c[0], c[1], c[2]);
+        if (!onGrid(x, y) || !part.contains(x, y)) continue;
+        PixelEvent event = pixelTest(POINTS, x, y);
         event.position[0] = list.vt[i][0];
         event.position[1] = list.vt[i][1];
-        for (int c = 0; c < 3; c++) event.colour[c] = list.col[i][c];
-        event.source = list.begun;
         event.lines[0] = list.from[i];
-        recordEvent(event);
+        std::copy(c, c + 3, event.colour);
+        if (Listener->decided(event)) SetPixel(x, y, c[0], c[1], c[2]);
     }
 }
 
@@ -134,7 +141,11 @@ static void recordPoints(const VLIST& list)
 // depth-tested nor textured.
 void VLIST::render_points()
 {
-    if (Probe.on) recordPoints(*this);
+    Box part;
+    if (Listener && walkBlock(*this, Box{0, 0, VirtWidth, VirtHeight}, part)) {
+        walkPoints(*this, part);
+        return;
+    }
     for (int i = 0; i < n; i++)
         SetPixel(pixelCoord(vt[i][0] + 0.5f), pixelCoord(vt[i][1] + 0.5f),
                  col[i][0], col[i][1], col[i][2]);

@@ -20,6 +20,7 @@ struct VLIST {
     float vt[MAXVERTS][4];        // [0], [1]: virtual-pixel x and y
     float vz[MAXVERTS];           // depth after the perspective division
     float vw[MAXVERTS];           // clip-space w before the division
+    float vc[MAXVERTS][4];        // clip-space x, y, z, w (before the division)
     float col[MAXVERTS][4];       // colour r, g, b
     float texst[MAXVERTS][2];     // texture coordinates s, t
     int n;                        // vertices stored in the current block

@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "history.h"
+#include "listener.h"
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
@@ -82,8 +82,8 @@ namespace {
 
 const int Run = 8;   // pixels of a row computed together
 
-// The run helpers are called by the run loop and by the probe's recomputation
-// of one pixel; inlined into the loop, they become its vector code, as they
+// The run helpers are called by the run loop and by the one-pixel
+// recomputation a listener gets; inlined into the loop, they become its vector code, as they
 // do when the loop is their only caller.
 #define RUN_HELPER inline __attribute__((always_inline))
 
@@ -238,25 +238,21 @@ Triangle triangleOf(const VLIST& list)
             {list.vw[0], list.vw[1], list.vw[2]}, CurrTex, PCTexMap};
 }
 
-// The inspected pixel (x, y) of the triangle's box, computed as drawRun
-// computes it, by a run that starts there, and tested as drawPassing tests it.
-// Kept apart from the drawing code, which runs whether or not a pixel is
-// inspected.
-__attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIST& list, int x, int y)
+// Pixel (x, y) of the triangle's box, computed as drawRun computes it, by a
+// run that starts there, and tested as drawPassing tests it. Kept apart from
+// the drawing code, which runs whether or not anything listens.
+__attribute__((noinline, cold)) PixelEvent pixelEvent(const Triangle& tri, const VLIST& list, int x, int y)
 {
     RunValues run;
     weigh(tri, x, y, run);
     blend(tri.z, run, run.depth);
     shade(tri, run);
 
-    PixelEvent event;
-    event.type = TRIANGLES;
+    PixelEvent event = pixelTest(TRIANGLES, x, y);
     for (int i = 0; i < 3; i++) {
         const float corner[4] = {list.vt[i][0], list.vt[i][1], list.vz[i], list.vw[i]};
         std::copy(corner, corner + 4, event.corners[i]);
     }
-    event.source = list.begun;
-    std::copy(list.from, list.from + 3, event.lines);
     event.weights[0] = run.alpha[0];
     event.weights[1] = run.beta[0];
     event.weights[2] = run.gamma[0];
@@ -279,7 +275,20 @@ __attribute__((noinline, cold)) void recordPixel(const Triangle& tri, const VLIS
     } else {
         for (int c = 0; c < 3; c++) colour[c] = run.attr[c][0];
     }
-    recordEvent(event);
+    return event;
+}
+
+// The part of the box a listener walks, pixel by pixel in the order of the
+// runs: row by row from the bottom, each row left to right.
+void walkTriangle(const Triangle& tri, const VLIST& list, const Box& part)
+{
+    for (int y = part.yMin; y <= part.yMax; y++)
+        for (int x = part.xMin; x <= part.xMax; x++) {
+            PixelEvent event = pixelEvent(tri, list, x, y);
+            if (!Listener->decided(event) || event.verdict != Verdict::Drawn) continue;
+            SetPixel(x, y, event.colour[0], event.colour[1], event.colour[2]);
+            Zbuf[x][y] = event.depth;
+        }
 }
 
 }  // namespace
@@ -294,7 +303,11 @@ void VLIST::render_triangle()
 
     if (x_max >= x_min && y_max >= y_min) TestedPixels += (long long)(x_max - x_min + 1) * (y_max - y_min + 1);
     const Triangle tri = triangleOf(*this);
-    if (Probe.inBox(x_min, y_min, x_max, y_max)) recordPixel(tri, *this, Probe.x, Probe.y);
+    Box part;
+    if (Listener && walkBlock(*this, Box{x_min, y_min, x_max, y_max}, part)) {
+        walkTriangle(tri, *this, part);
+        return;
+    }
     for (int y = y_min; y <= y_max; y++)
         for (int x0 = x_min; x0 <= x_max; x0 += Run)
             drawRun(tri, x0, std::min(Run, x_max - x0 + 1), y);

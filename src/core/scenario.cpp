@@ -8,6 +8,7 @@
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
+#include "user_scene.h"
 
 // Most scenes use the triangle (0, 0, 0), (0.5, 0, 0), (0.5, 0.5, 0).
 static const float Corner[3][3] = {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}};
@@ -81,6 +82,13 @@ void scenario_E()
 bool isAnimation(char letter)
 {
     return letter >= 'f' && letter <= 'h';
+}
+
+// The user's scene drew as many frames as its last display did.
+int frameCount(char letter)
+{
+    if (letter == 's') return userScene() ? userScene()->frames() : 1;
+    return isAnimation(letter) ? AnimationFrames : 1;
 }
 
 void beginAnimationFrame()

@@ -11,6 +11,9 @@ const char StartupScene = 'i';
 // Whether scene `letter` is one of the animations F, G and H.
 bool isAnimation(char letter);
 
+// Frames scene `letter` draws: AnimationFrames for an animation, else 1.
+int frameCount(char letter);
+
 // Each animation frame starts on a white screen with the grid beneath the
 // geometry, an empty depth buffer and identity matrices.
 void beginAnimationFrame();

@@ -11,10 +11,12 @@
 
 #include "history.h"
 #include "history_text.h"
+#include "listener.h"
 #include "messages.h"
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
+#include "stepping.h"
 #include "screen_colour.h"
 #include "screen_geometry.h"
 #include "user_scene.h"
@@ -28,13 +30,17 @@ int Grid = 1;
 char CurrScenario = StartupScene;
 bool PCTexMap = false;
 
-// Set while a frame is redrawn only to record a pixel's history: the window
-// keeps the picture it shows.
-static bool screenLess = false;
-
 bool onGrid(int x, int y)
 {
     return x >= 0 && x <= VirtWidth && y >= 0 && y <= VirtHeight;
+}
+
+// Kept out of SetPixel, so that drawing without a listener pays for one
+// test of a pointer.
+__attribute__((noinline, cold)) static void heardPixelSet(int x, int y, float r, float g, float b)
+{
+    const float rgb[3] = {r, g, b};
+    if (Listener->pixelSet(x, y, rgb)) setpixel(x, y, r, g, b);
 }
 
 long long DrawnPixels = 0;
@@ -46,28 +52,33 @@ void SetPixel(int x, int y, float r, float g, float b)
         return;
     }
     DrawnPixels++;
-    if (screenLess) {
-        probeSetPixel(x, y, r, g, b);
-        return;
-    }
-    setpixel(x, y, r, g, b);
+    if (Listener)
+        heardPixelSet(x, y, r, g, b);
+    else
+        setpixel(x, y, r, g, b);
 }
 
 void FrameClear()
 {
-    if (screenLess) probeClear();
-    else ScreenClear();
+    if (!Listener || Listener->cleared()) ScreenClear();
 }
 
 void FrameGrid()
 {
-    if (!screenLess) DrawPixelGrid();
+    if (!Listener || Listener->gridDrawn()) DrawPixelGrid();
 }
 
+// A listener counts frames from its swaps.
 void FrameSwap()
 {
-    if (screenLess) probeSwap();
-    else ScreenSwap();
+    if (!Listener) {
+        ScreenSwap();
+        return;
+    }
+    bool shown = Listener->swapped();
+    Listener->frame++;
+    Listener->block = 0;
+    if (shown) ScreenSwap();
 }
 
 // The view shows -0.5 ... VirtWidth across RealWidth pixels: virtual pixel
@@ -143,19 +154,23 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
     return true;
 }
 
-// The frame is drawn again, silently and without the screen, from the same
-// state, so it makes the same decisions as when it was shown.
+static void drawFrame();
+
 PixelHistory historyOf(int x, int y, int frame)
 {
-    int frames = sceneFrames(CurrScenario);
-    QuietMessages quiet;
-    startProbe(x, y, sceneName(CurrScenario), frame ? frame : frames, frames);
-    screenLess = true;
-    displayCallback();
-    screenLess = false;
-    PixelHistory history = finishProbe();
+    int frames = frameCount(CurrScenario);
+    PixelProbe probe(x, y, sceneName(CurrScenario), frame ? frame : frames, frames);
+    redrawWith(probe);
+    PixelHistory history = probe.history();
     history.pointSize = (float)PixelSize;
     return history;
+}
+
+void redrawWith(FrameListener& listener)
+{
+    QuietMessages quiet;
+    Listening listening(listener);
+    drawFrame();
 }
 
 void clickCallback(int windowX, int windowY, int frame)
@@ -189,12 +204,6 @@ void myReshape(int w, int h)
     ScreenRedisplay();
 }
 
-int sceneFrames(char letter)
-{
-    if (letter == 's') return userScene() ? userScene()->frames() : 1;
-    return isAnimation(letter) ? AnimationFrames : 1;
-}
-
 std::string sceneName(char letter)
 {
     if (letter == 's' && userScene()) return userScene()->name();
@@ -220,13 +229,21 @@ static void drawScenario(char letter)
     }
 }
 
-void displayCallback()
+static void drawFrame()
 {
     FrameClear();
     initZbuffer();
     drawScenario(CurrScenario);
     if (Grid) FrameGrid();
     FrameSwap();
+}
+
+void displayCallback()
+{
+    if (stepping())
+        drawStep();
+    else
+        drawFrame();
 }
 
 void setPixelSize(int size)

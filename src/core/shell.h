@@ -24,15 +24,14 @@ void SetPixel(int x, int y, float r, float g, float b);
 // Virtual pixels SetPixel has drawn so far: screen work a caller can budget.
 extern long long DrawnPixels;
 
-// The screen calls a frame makes: forwarded to screen.h, except in a redraw
-// for a pixel's history.
+// The screen calls a frame makes: forwarded to screen.h, unless the
+// listener of a redraw holds them back (listener.h).
 void FrameClear();
 void FrameGrid();
 void FrameSwap();
 
-// The frames scene `letter` draws ('s': the user's scene, as its last
-// display drew them), and how messages name it.
-int sceneFrames(char letter);
+// How messages and the pixel history name scene `letter` ('s': the user's
+// scene, by its own name).
 std::string sceneName(char letter);
 
 // Whether `key` does something here ('q' included): see keys.h.
@@ -51,6 +50,13 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 // the scene again without the screen and without its messages.
 struct PixelHistory;
 PixelHistory historyOf(int x, int y, int frame);
+
+// Draws the frame of the current scene again with `listener` installed and
+// the messages silenced, from the same state, so it makes the same
+// decisions as when it was shown; the listener decides which screen calls
+// go through.
+class FrameListener;
+void redrawWith(FrameListener& listener);
 
 // A left click at window pixel (windowX, windowY): prints the history of
 // the virtual pixel there in frame `frame` (0: the frame the scene ends on,

@@ -1,23 +1,286 @@
-// The step cursor and the keys that move it.
+// The step cursor. A step is drawn by redrawing the frame with a listener
+// that lets the blocks before the cursor draw as ever, walks the current
+// block pixel test by pixel test and stops after the cursor's test, and
+// draws nothing after it; the frame's own screen calls show the result.
 #include "stepping.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "history_text.h"
+#include "messages.h"
+#include "recorder.h"
+#include "scenario.h"
+#include "screen.h"
+#include "shell.h"
+#include "text_format.h"
+
 StepCursor Step;
+
+namespace {
+
+const float Highlight[3] = {1, 0, 1};   // the ring around the current pixel
+const int Ring = 3;                      // its width in screen pixels
+
+class StepListener : public FrameListener {
+public:
+    // Without the screen the redraw finds what the cursor shows; with it,
+    // the step is drawn, its current pixel ringed.
+    explicit StepListener(bool toScreen) : toScreen(toScreen)
+    {
+        frames = frameCount(CurrScenario);
+        view.frame = std::min(Step.frame ? Step.frame : frames, frames);
+        cursorBlock = Step.on ? Step.block : INT_MAX;
+        cursorTest = Step.on ? Step.test : -1;
+    }
+
+    bool drawsIn(int frame) override { return frame == view.frame; }
+
+    void blockStarts(const BlockStart& b) override
+    {
+        view.blocks++;
+        if (b.block == cursorBlock) view.type = b.list.mode;
+    }
+
+    // The blocks before the cursor draw as ever, and so does the current one
+    // on the screen when it is drawn in full; the current one is walked
+    // when its tests are counted or cut short.
+    bool walks(const BlockStart& b) override
+    {
+        if (b.block > cursorBlock) return true;
+        return b.block == cursorBlock && (!toScreen || cursorTest >= 0);
+    }
+
+    Box walkedPart(const BlockStart& b) override { return b.block == cursorBlock ? b.box : Box(); }
+
+    bool decided(const PixelEvent& e) override
+    {
+        view.tests++;
+        view.inside += e.verdict != Verdict::Outside;
+        view.drawn += e.verdict == Verdict::Drawn;
+        view.hidden += e.verdict == Verdict::Hidden;
+        if (view.tests == cursorTest) current(e);
+        return cursorTest < 0 || view.tests <= cursorTest;
+    }
+
+    bool cleared() override
+    {
+        if (frame == view.frame && toScreen) colours.assign((size_t)(VirtWidth + 1) * (VirtHeight + 1) * 3, 1.0f);
+        return showing();
+    }
+
+    bool pixelSet(int x, int y, const float* rgb) override
+    {
+        if (frame == view.frame && !colours.empty()) std::copy(rgb, rgb + 3, colourAt(x, y));
+        return showing() && !Step.depthView;
+    }
+
+    bool gridDrawn() override { return showing(); }
+
+    bool swapped() override
+    {
+        if (frame == view.frame) view.depth = captureDepth();
+        if (!showing()) return false;
+        if (Step.depthView) {
+            drawDepthPicture(view.depth);
+            if (Grid) DrawPixelGrid();
+        }
+        if (view.atTest) ring(view.event.x, view.event.y);
+        return true;
+    }
+
+    StepView view;
+
+private:
+    // The test the cursor stands on, and the colour its pixel shows then.
+    void current(const PixelEvent& e)
+    {
+        view.atTest = true;
+        view.event = e;
+        const float* shown = e.verdict == Verdict::Drawn ? e.colour : colours.empty() ? ringed : colourAt(e.x, e.y);
+        std::copy(shown, shown + 3, ringed);
+    }
+
+    float* colourAt(int x, int y) { return &colours[((size_t)y * (VirtWidth + 1) + x) * 3]; }
+
+    // The frame stepped in is shown at its own swap; the last frame also at
+    // the swap that ends the redisplay, over which the grid is drawn.
+    bool showing() const
+    {
+        return toScreen && (frame == view.frame || (view.frame == frames && frame == frames + 1));
+    }
+
+    // A ring of the highlight colour around virtual pixel (x, y): a larger
+    // square of it, then the pixel as it shows over it, then the grid.
+    void ring(int x, int y)
+    {
+        float colour[3];
+        std::copy(ringed, ringed + 3, colour);
+        if (Step.depthView) depthColour(view.depth, view.depth.at(x, y), colour);
+        ScreenPointSize((float)(PixelSize + 2 * Ring));
+        setpixel(x, y, Highlight[0], Highlight[1], Highlight[2]);
+        ScreenPointSize((float)PixelSize);
+        setpixel(x, y, colour[0], colour[1], colour[2]);
+        if (Grid) DrawPixelGrid();
+    }
+
+    bool toScreen;
+    int frames = 1;
+    int cursorBlock, cursorTest;
+    std::vector<float> colours;    // of the frame stepped in, as set so far
+    float ringed[3] = {1, 1, 1};   // the current pixel's colour on the screen
+};
+
+// The cursor as a count of the frame's pixel tests before it.
+long position(const FrameRecord& r)
+{
+    long p = 0;
+    for (const BlockRecord& b : r.blocks) {
+        if (b.block < Step.block) p += b.tested;
+        if (b.block == Step.block) return p + (Step.test < 0 ? b.tested : std::min<long>(Step.test, b.tested));
+    }
+    return p;
+}
+
+long totalTests(const FrameRecord& r)
+{
+    long total = 0;
+    for (const BlockRecord& b : r.blocks) total += b.tested;
+    return total;
+}
+
+// The cursor after `p` pixel tests of the frame: in the first block whose
+// tests reach that far; at the end of a block when p is its last test.
+void placeAt(const FrameRecord& r, long p)
+{
+    Step.on = true;
+    long start = 0;
+    for (const BlockRecord& b : r.blocks) {
+        if (b.tested > 0 && p <= start + b.tested) {
+            Step.block = b.block;
+            Step.test = p == start + b.tested ? -1 : (int)(p - start);
+            return;
+        }
+        start += b.tested;
+    }
+    Step.block = r.blocks.empty() ? 0 : r.blocks.back().block;
+    Step.test = -1;
+}
+
+int lastBlock(const FrameRecord& r)
+{
+    return r.blocks.empty() ? 0 : r.blocks.back().block;
+}
+
+void nextBlock(const FrameRecord& r)
+{
+    if (!Step.on) {
+        Step = {true, Step.frame, std::min(1, lastBlock(r)), -1, Step.depthView};
+        return;
+    }
+    if (Step.test < 0) Step.block = std::min(Step.block + 1, lastBlock(r));
+    Step.test = -1;
+}
+
+void previousBlock(const FrameRecord& r)
+{
+    int from = Step.on ? Step.block : lastBlock(r);
+    Step.on = true;
+    Step.block = std::max(from - 1, 0);
+    Step.test = -1;
+}
+
+void moveTests(const FrameRecord& r, long by)
+{
+    long total = totalTests(r);
+    long from = Step.on ? position(r) : (by > 0 ? 0 : total);
+    placeAt(r, std::max(0L, std::min(from + by, total)));
+}
+
+const char* typeName(int type)
+{
+    return type == POINTS ? "points" : "triangle";
+}
+
+}  // namespace
+
+bool stepping()
+{
+    return Step.on || Step.depthView;
+}
+
+StepView viewStep()
+{
+    StepListener finder(false);
+    redrawWith(finder);
+    return finder.view;
+}
+
+void drawStep()
+{
+    StepListener drawer(true);
+    redrawWith(drawer);
+}
+
+std::string stepText(const StepView& v)
+{
+    if (!Step.on) return format("step: the whole frame, %d block%s\n", v.blocks, v.blocks == 1 ? "" : "s");
+    if (Step.block < 1 || Step.block > v.blocks) return format("step: before block 1 of %d\n", v.blocks);
+    if (Step.test < 0)
+        return format("step: after block %d of %d, %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", Step.block,
+                      v.blocks, typeName(v.type), v.tests, v.inside, v.drawn, v.hidden);
+    std::string text =
+        format("step: block %d of %d, %s, test %d of %ld", Step.block, v.blocks, typeName(v.type), Step.test, v.tests);
+    if (!v.atTest) return text + ", none yet\n";
+    return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event, (float)PixelSize);
+}
+
+// What the step keys print: where the cursor stands, or the depth view's
+// range.
+static void tellStep()
+{
+    message("%s", stepText(viewStep()).c_str());
+}
+
+static void tellDepthView()
+{
+    message("%s", Step.depthView ? depthRangeText(viewStep().depth).c_str() : "depth view off\n");
+}
 
 void wholeFrame()
 {
     Step.on = false;
-    Step.block = Step.test = 0;
+    Step.block = 0;
+    Step.test = -1;
 }
 
 void stepKey(char key)
 {
-    switch (key) {
-    case ']': Step.on = true; Step.block++; Step.test = 0; break;
-    case '[': Step.on = true; if (Step.block > 0) Step.block--; Step.test = 0; break;
-    case '=': Step.on = true; Step.test++; break;
-    case '-': Step.on = true; if (Step.test > 0) Step.test--; break;
-    case '0': wholeFrame(); break;
-    case 'z': Step.depthView = !Step.depthView; break;
-    default: break;
+    if (key == 'z') {
+        Step.depthView = !Step.depthView;
+        tellDepthView();
+        return;
     }
+    if (key == '0') {
+        wholeFrame();
+    } else {
+        FrameRecord record = recordFrame(Step.frame, false);
+        if (key == ']') nextBlock(record);
+        if (key == '[') previousBlock(record);
+        if (key == '=') moveTests(record, 1);
+        if (key == '-') moveTests(record, -1);
+    }
+    tellStep();
+}
+
+void stepTo(int block, int test)
+{
+    FrameRecord record = recordFrame(Step.frame, false);
+    Step.on = true;
+    Step.block = std::max(0, std::min(block, lastBlock(record)));
+    Step.test = test;
+    for (const BlockRecord& b : record.blocks)
+        if (b.block == Step.block && test >= b.tested) Step.test = -1;
+    tellStep();
 }

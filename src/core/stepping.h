@@ -1,19 +1,54 @@
 // The step cursor: the frame drawn up to the end of one block, or up to one
-// pixel test inside it, and the depth view. The workbench keys move it.
+// pixel test inside it, the current pixel outlined; and the depth view. The
+// workbench keys move it. Blocks before the cursor draw as ever; the
+// current block is walked in the rasteriser's own order with the one-pixel
+// helpers the history uses.
 #ifndef STEPPING_H
 #define STEPPING_H
 
+#include <string>
+
+#include "depth_view.h"
+#include "listener.h"
+
 struct StepCursor {
     bool on = false;          // false: the whole frame
-    int block = 0;            // blocks drawn in full before the current one
-    int test = 0;             // pixel tests of the current block done
+    int frame = 0;            // of an animation, from 1; 0 for the last
+    int block = 0;            // the current block, from 1; 0 before the first
+    int test = -1;            // its pixel tests done; -1 for all of them
     bool depthView = false;   // the depth buffer shown instead of the colours
 };
 
 extern StepCursor Step;
 
+// Whether the screen shows a step or the depth view, not the plain frame.
+bool stepping();
+
+// What the cursor shows, found by a redraw without the screen.
+struct StepView {
+    int frame = 1;            // the frame stepped in
+    int blocks = 0;           // blocks of that frame
+    int type = POINTS;        // the current block's
+    long tests = 0, inside = 0, drawn = 0, hidden = 0;   // of the current block
+    bool atTest = false;      // the cursor stands on a pixel test
+    PixelEvent event;         // that test
+    DepthPicture depth;       // the depth buffer at the cursor
+};
+StepView viewStep();
+
+// The cursor as a line for the user, with the current pixel test as the
+// history prints it.
+std::string stepText(const StepView& view);
+
+// Draws the frame up to the cursor on the screen.
+void drawStep();
+
 // What the workbench keys ] [ = - 0 z do.
 void stepKey(char key);
+
+// The cursor after `test` pixel tests of block `block` (-1, or as many as it
+// has or more: all of them), told as a step key tells it.
+void stepTo(int block, int test);
 
 // Back to the whole frame, as after '0'.
 void wholeFrame();

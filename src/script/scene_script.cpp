@@ -43,9 +43,9 @@ static std::string run(const std::string& name, const std::string& text, int& fr
 
 void SceneScript::draw()
 {
-    frameCount = 1;
+    framesDrawn = 1;
     bool perspective = PCTexMap;
-    error = unreadable.empty() ? run(scriptName, text, frameCount) : unreadable;
+    error = unreadable.empty() ? run(scriptName, text, framesDrawn) : unreadable;
     CurrTex = nullptr;
     PCTexMap = perspective;
     CallSource = SourceLine();

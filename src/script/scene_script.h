@@ -39,7 +39,7 @@ public:
     const std::string& name() const override { return scriptName; }
     void reload() override {}
     void draw() override;
-    int frames() const override { return frameCount; }
+    int frames() const override { return framesDrawn; }
 
     // The failure line of the last display, or empty if it ran to its end.
     const std::string& lastError() const { return error; }
@@ -52,7 +52,7 @@ private:
     std::string text;
     std::string unreadable;
     std::string error;
-    int frameCount = 1;
+    int framesDrawn = 1;
 };
 
 #endif

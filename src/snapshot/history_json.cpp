@@ -1,88 +1,38 @@
-// Floats are written with nine significant digits, enough to read back the
-// same float; what is not finite, and the empty depth buffer's value, are
-// null.
+// The empty depth buffer's value is null, as is what is not finite.
 #include "history_json.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "json_text.h"
 #include "scenario.h"
 
 namespace {
 
-std::string number(float f)
-{
-    if (!std::isfinite(f)) return "null";
-    char text[32];
-    snprintf(text, sizeof text, "%.9g", f);
-    return text;
-}
-
 std::string depth(float d)
 {
-    return d == ClearDepth ? "null" : number(d);
-}
-
-std::string list(const float* values, int count)
-{
-    std::string text = "[";
-    for (int i = 0; i < count; i++) text += (i ? ", " : "") + number(values[i]);
-    return text + "]";
-}
-
-std::string list(const int* values, int count)
-{
-    std::string text = "[";
-    for (int i = 0; i < count; i++) text += (i ? ", " : "") + std::to_string(values[i]);
-    return text + "]";
-}
-
-// A JSON string: quotes, backslashes and control bytes escaped.
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        char escaped[8];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c < 32) {
-            snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string field(const char* name, const std::string& value)
-{
-    return std::string(", \"") + name + "\": " + value;
+    return d == ClearDepth ? "null" : jsonNumber(d);
 }
 
 std::string textureFields(const PixelEvent& e)
 {
-    std::string text = field("texture_coordinates", list(e.texCoord, 2));
-    text += field("texture_mode", e.perspective ? "\"perspective\"" : "\"affine\"");
-    if (!e.hasTexels) return text + field("texel", "null");
-    text += field("addressing", e.clamp ? "\"clamp\"" : "\"wrap\"");
-    return text + field("texel", list(e.texel, 2));
+    std::string text = jsonField("texture_coordinates", jsonList(e.texCoord, 2));
+    text += jsonField("texture_mode", e.perspective ? "\"perspective\"" : "\"affine\"");
+    if (!e.hasTexels) return text + jsonField("texel", "null");
+    text += jsonField("addressing", e.clamp ? "\"clamp\"" : "\"wrap\"");
+    return text + jsonField("texel", jsonList(e.texel, 2));
 }
 
 std::string triangleFields(const PixelEvent& e)
 {
     std::string corners = "[";
-    for (int i = 0; i < 3; i++) corners += (i ? ", " : "") + list(e.corners[i], 4);
-    std::string text = field("corners", corners + "]");
-    text += field("weights", list(e.weights, 3));
+    for (int i = 0; i < 3; i++) corners += (i ? ", " : "") + jsonList(e.corners[i], 4);
+    std::string text = jsonField("corners", corners + "]");
+    text += jsonField("weights", jsonList(e.weights, 3));
     if (e.verdict == Verdict::Outside) {
         int excluded[3], n = 0;
         for (int k = 0; k < 3; k++)
             if (!(e.weights[k] >= 0)) excluded[n++] = k;
-        return text + field("excluded_by", list(excluded, n));
+        return text + jsonField("excluded_by", jsonList(excluded, n));
     }
-    text += field("depth", number(e.depth)) + field("buffer_depth", depth(e.bufferDepth));
+    text += jsonField("depth", jsonNumber(e.depth)) + jsonField("buffer_depth", depth(e.bufferDepth));
     return e.textured ? text + textureFields(e) : text;
 }
 
@@ -91,22 +41,22 @@ std::string triangleFields(const PixelEvent& e)
 std::string sourceFields(const PixelEvent& e)
 {
     if (!e.source.known()) return "";
-    std::string text = field("source", "{\"file\": " + jsonString(e.source.file) +
-                                           ", \"line\": " + std::to_string(e.source.line) + "}");
+    std::string text = jsonField("source", "{\"file\": " + jsonString(e.source.file) +
+                                               ", \"line\": " + std::to_string(e.source.line) + "}");
     int lines[3], count = e.type == POINTS ? 1 : 3;
     for (int i = 0; i < count; i++) lines[i] = e.lines[i].line;
-    return text + field("lines", list(lines, count));
+    return text + jsonField("lines", jsonList(lines, count));
 }
 
 std::string eventJson(const PixelEvent& e)
 {
     std::string text = "{\"block\": " + std::to_string(e.block);
     text += sourceFields(e);
-    text += field("frame", std::to_string(e.frame));
-    text += field("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
-    text += field("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
-    if (e.verdict != Verdict::Outside) text += field("colour", list(e.colour, 3));
-    if (e.type == POINTS) return text + field("position", list(e.position, 2)) + "}";
+    text += jsonField("frame", std::to_string(e.frame));
+    text += jsonField("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
+    text += jsonField("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
+    if (e.verdict != Verdict::Outside) text += jsonField("colour", jsonList(e.colour, 3));
+    if (e.type == POINTS) return text + jsonField("position", jsonList(e.position, 2)) + "}";
     return text + triangleFields(e) + "}";
 }
 
@@ -116,12 +66,12 @@ std::string historyJson(const PixelHistory& h, const unsigned char* shown)
 {
     const int pixel[2] = {h.x, h.y};
     const int shownBytes[3] = {shown[0], shown[1], shown[2]};
-    std::string text = "{\"pixel\": " + list(pixel, 2);
-    text += field("scene", h.scene == std::string(1, StartupScene) ? "null" : jsonString(h.scene));
-    text += field("frame", std::to_string(h.frame)) + field("frames", std::to_string(h.frames));
-    text += field("shown", list(shownBytes, 3));
-    text += field("shown_colour", list(h.shown, 3));
-    text += field("depth", h.depthWritten() ? number(h.depth) : "null");
+    std::string text = "{\"pixel\": " + jsonList(pixel, 2);
+    text += jsonField("scene", h.scene == std::string(1, StartupScene) ? "null" : jsonString(h.scene));
+    text += jsonField("frame", std::to_string(h.frame)) + jsonField("frames", std::to_string(h.frames));
+    text += jsonField("shown", jsonList(shownBytes, 3));
+    text += jsonField("shown_colour", jsonList(h.shown, 3));
+    text += jsonField("depth", h.depthWritten() ? jsonNumber(h.depth) : "null");
     text += ", \"events\": [";
     for (size_t i = 0; i < h.events.size(); i++) text += (i ? ",\n  " : "\n  ") + eventJson(h.events[i]);
     return text + "]}\n";

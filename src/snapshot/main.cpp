@@ -1,13 +1,13 @@
 // pixelpipe-snapshot: the window's shell, scenes and pipeline without any
 // window system. It starts as the window does, presses the given keys, and
 // writes the picture the window would show (or one frame of an animation)
-// to a PNG or PPM file. What the window would print goes to standard output,
-// or, with --history, what the pipeline did at one virtual pixel.
-#include <fcntl.h>
+// to a PNG or PPM file, or the frame up to a step cursor, or its depth
+// buffer. What the window would print goes to standard output, or, with
+// --history, what the pipeline did at one virtual pixel, or, with
+// --timeline, the frame's blocks.
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,46 +23,16 @@
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
+#include "program.h"
 #include "quoted.h"
+#include "recorder.h"
 #include "script_file.h"
 #include "shell.h"
-#include "standard_streams.h"
-#include "temporary_file.h"
+#include "stepping.h"
+#include "texture_folder.h"
+#include "timeline_json.h"
+#include "timeline_text.h"
 #include "user_scene.h"
-
-static const char* const Program = "pixelpipe-snapshot";
-
-// A script's failure names its own file and line, as a compiler's does,
-// so it is said without the program's name.
-static bool failureNamesItsScript = false;
-
-static int say(int status, const std::string& message)
-{
-    if (failureNamesItsScript) fprintf(stderr, "%s\n", message.c_str());
-    else fprintf(stderr, "%s: %s\n", Program, message.c_str());
-    return status;
-}
-
-// What was printed comes first, as it happened first.
-static int fail(int status, const std::string& message)
-{
-    fflush(stdout);
-    return say(status, message);
-}
-
-// The scenes' texture names are opened relative to this folder; the
-// process stays where it was started, so -o means what the user typed.
-static bool openTextureFolder(const std::string& folder, std::string& error)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        setTextureFolder(fd);
-        return true;
-    }
-    error = "texture folder " + quoted(folder) + ": " + strerror(errno) +
-            "; give --textures the folder that holds clocktower.ppm and brick.ppm";
-    return false;
-}
 
 // The picture shown, in screen pixels and in virtual pixels.
 struct Shown {
@@ -70,13 +40,14 @@ struct Shown {
 };
 
 // Takes frame `frame` (counted from 1) of the next frame drawn; the frames
-// after it are then drawn into no picture at all.
+// after it are then drawn into no picture at all. A step shows the frame
+// the cursor names by itself.
 static void keepFrame(int frame, Shown& kept)
 {
     Framebuffer& framebuffer = screenFramebuffer();
     int first = framebuffer.swaps() + 1;
     framebuffer.onSwap = [=, &kept, &framebuffer](const Framebuffer& f) {
-        if (f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
+        if (!stepping() && f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
     };
 }
 
@@ -89,6 +60,7 @@ static void choosePictures(const Options& options)
                                      options.history || (written && options.virtualPixels));
 }
 
+// Start-up, then every key with the frame it asks for.
 // The scene script, if one is given: it does not print its failures, which
 // end the program.
 static ScriptFile* script = nullptr;
@@ -98,8 +70,6 @@ static bool scriptFailed()
     return script && !script->lastError().empty();
 }
 
-// Start-up, then every key with the frame it asks for, until a display of
-// the scene script fails.
 static Shown draw(const Options& options)
 {
     Shown kept;
@@ -111,7 +81,7 @@ static Shown draw(const Options& options)
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
     }
-    if (!options.frame) screenFramebuffer().releasePictures(kept.picture, kept.virtualPicture);
+    if (!options.frame || stepping()) screenFramebuffer().releasePictures(kept.picture, kept.virtualPicture);
     return kept;
 }
 
@@ -133,13 +103,65 @@ static bool installScript(const Options& options, std::string& error)
     return true;
 }
 
-// A frame asked of a script must be one it draws.
-static bool checkScriptFrame(const Options& options, std::string& error)
+// A display of the script that failed ends the program with its line; a
+// frame asked of a script must be one it draws. 0, or the exit status.
+static int checkScript(const Options& options, std::string& error)
 {
-    if (!options.frame || CurrScenario != 's' || options.frame <= script->frames()) return true;
+    if (scriptFailed()) {
+        error = script->lastError();
+        return 1;
+    }
+    if (!options.frame || CurrScenario != 's' || options.frame <= script->frames()) return 0;
     error = "bad --frame " + std::to_string(options.frame) + ": " + script->name() + " draws " +
             std::to_string(script->frames()) + (script->frames() == 1 ? " frame" : " frames");
-    return false;
+    return 2;
+}
+
+// The step cursor of --step, checked against the frame the keys leave;
+// false with the problem in `error` for a block or a test it does not have.
+static bool placeStep(const Options& options, std::string& error)
+{
+    FrameRecord record = recordFrame(options.frame, false);
+    int blocks = (int)record.blocks.size();
+    std::string asked = "--step " + std::to_string(options.stepBlock);
+    if (options.stepTest >= 0) asked += "." + std::to_string(options.stepTest);
+    if (options.stepBlock > blocks) {
+        error = asked + ": the frame has " +
+                (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
+        return false;
+    }
+    long tests = record.blocks[options.stepBlock - 1].tested;
+    if (options.stepTest > tests) {
+        error = asked + ": block " + std::to_string(options.stepBlock) + " has " + std::to_string(tests) +
+                " pixel tests";
+        return false;
+    }
+    Step.on = true;
+    Step.block = options.stepBlock;
+    Step.test = options.stepTest;
+    return true;
+}
+
+// --step and --depth: the picture the keys leave, drawn again up to the
+// cursor or as the depth view, and the step told as a step key tells it.
+static bool drawStepAsked(const Options& options, Shown& shown, std::string& error)
+{
+    if (options.step && !placeStep(options, error)) return false;
+    Step.depthView = Step.depthView || options.depth;
+    StepView view = viewStep();
+    message("%s", stepText(view).c_str());
+    if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
+    choosePictures(options);
+    displayCallback();
+    screenFramebuffer().releasePictures(shown.picture, shown.virtualPicture);
+    return true;
+}
+
+static void printTimeline(const Options& options)
+{
+    FrameRecord record = recordFrame(options.frame);
+    std::string text = options.json ? timelineJson(record, Step, viewStep()) : timelineText(record);
+    message("%s", text.c_str());
 }
 
 // The history of the pixel asked for in the frame drawn; false with the
@@ -163,29 +185,27 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 static int snapshot(const Options& options, std::string& error)
 {
     if (!installScript(options, error) || !openTextureFolder(options.textures, error)) return 1;
+    Step.frame = options.frame;
     std::optional<QuietMessages> quiet;
-    if (options.history) quiet.emplace();   // the history replaces the messages
+    if (options.history || options.timeline) quiet.emplace();   // they replace the messages
     Shown shown;
     try {
         shown = draw(options);
+        if (int status = checkScript(options, error)) return status;
+        if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
     } catch (const std::bad_alloc&) {
         error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
                 std::to_string(options.height) + " window; give a smaller --window";
         return 1;
     }
     quiet.reset();
-    if (scriptFailed()) {
-        error = script->lastError();
-        failureNamesItsScript = true;
-        return 1;
-    }
-    if (!checkScriptFrame(options, error)) return 2;
     try {
         if (options.history && !printHistory(options, shown.virtualPicture, error)) return 2;
     } catch (const std::bad_alloc&) {
         error = "no memory for the history of pixel " + options.historyPixel;
         return 1;
     }
+    if (options.timeline) printTimeline(options);
     const RgbImage& picture = options.virtualPixels ? shown.virtualPicture : shown.picture;
     if (!options.output.empty() && !writeImageFile(options.output, picture, error)) return 1;
     return 0;
@@ -193,18 +213,12 @@ static int snapshot(const Options& options, std::string& error)
 
 int main(int argc, char** argv)
 {
-    openClosedStandardStreams();
-    ignoreBrokenPipes();
-    signal(SIGXFSZ, SIG_IGN);   // a file-size limit is then a write error (EFBIG)
-    removeTemporaryFileOnSignals();
     Workbench = true;
-    Options options;
-    std::string error;
-    if (!parseOptions(argc, argv, options, error)) return fail(2, error);
-    int status = 0;
-    if (options.help) message("%s", usageText().c_str());
-    else status = snapshot(options, error);
-    if (status) return fail(status, error);
-    if (!finishStandardOutput(messageFailure(), error)) return say(1, error);   // stdout is closed now
-    return 0;
+    return runProgram("pixelpipe-snapshot", [&](std::string& error) {
+        Options options;
+        if (!parseOptions(argc, argv, options, error)) return 2;
+        if (!options.help) return snapshot(options, error);
+        message("%s", usageText().c_str());
+        return 0;
+    });
 }

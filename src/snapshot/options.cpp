@@ -3,8 +3,6 @@
 // nothing else.
 #include "options.h"
 
-#include <getopt.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -40,6 +38,7 @@ std::string usageText()
 {
     return "Usage: pixelpipe-snapshot [OPTION]... -o FILE\n"
            "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
+           "       pixelpipe-snapshot [OPTION]... --timeline [--json] [-o FILE]\n"
            "Draws what the pixelpipe window shows, without a display, into FILE\n"
            "(PNG or binary PPM, by its extension). The window's messages go to\n"
            "standard output as the window prints them.\n"
@@ -55,7 +54,14 @@ std::string usageText()
            "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
            "                   counted from 0 at the bottom left, in the frame drawn,\n"
            "                   instead of the window's messages\n"
-           "  --json           print that history as one JSON object\n"
+           "  --step B         draw the frame only up to the end of block B (from 1)\n"
+           "  --step B.K       ... or up to pixel test K of block B, its pixel ringed\n"
+           "  --depth          draw the depth buffer: nearer darker, pale blue where\n"
+           "                   nothing was written\n"
+           "  --timeline       print the frame's blocks, in drawing order, with what\n"
+           "                   set them up and their pixel tests, instead of the\n"
+           "                   window's messages\n"
+           "  --json           print the history or the timeline as one JSON object\n"
            "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
@@ -64,11 +70,7 @@ std::string usageText()
            "output), 2 usage error.\n";
 }
 
-namespace {
-
-enum { WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption, SceneOption };
-
-const struct option LongOptions[] = {
+const std::vector<struct option> SnapshotOptions = {
     {"window", required_argument, nullptr, WindowOption},
     {"keys", required_argument, nullptr, KeysOption},
     {"frame", required_argument, nullptr, FrameOption},
@@ -77,9 +79,13 @@ const struct option LongOptions[] = {
     {"virtual", no_argument, nullptr, VirtualOption},
     {"history", required_argument, nullptr, HistoryOption},
     {"json", no_argument, nullptr, JsonOption},
+    {"step", required_argument, nullptr, StepOption},
+    {"depth", no_argument, nullptr, DepthOption},
+    {"timeline", no_argument, nullptr, TimelineOption},
     {"scene", required_argument, nullptr, SceneOption},
-    {"help", no_argument, nullptr, 'h'},
-    {nullptr, 0, nullptr, 0}};
+    {"help", no_argument, nullptr, 'h'}};
+
+namespace {
 
 // A whole decimal number, of any length: values beyond INT_MAX are kept at
 // INT_MAX, so that they cannot overflow; false for anything but digits.
@@ -111,6 +117,26 @@ bool parseHistory(const std::string& text, Options& options)
            parseWhole(text.substr(comma + 1).c_str(), options.historyY);
 }
 
+// "B" or "B.K": block B from 1, and K pixel tests of it.
+bool parseStep(const std::string& text, Options& options)
+{
+    size_t dot = text.find('.');
+    options.step = true;
+    if (!parseCount(text.substr(0, dot).c_str(), 999999999, options.stepBlock)) return false;
+    return dot == std::string::npos || parseWhole(text.substr(dot + 1).c_str(), options.stepTest);
+}
+
+}  // namespace
+
+bool hasStepKeys(const std::string& keys)
+{
+    for (unsigned char key : keys) {
+        const KeyCommand* c = commandOf(key, true);
+        if (c && c->workbenchOnly) return true;
+    }
+    return false;
+}
+
 bool checkKeys(const std::string& keys, std::string& error)
 {
     for (unsigned char key : keys) {
@@ -127,13 +153,32 @@ bool checkKeys(const std::string& keys, std::string& error)
     return true;
 }
 
-bool checkCombination(const Options& options, std::string& error)
+bool checkFrame(const Options& options, std::string& error)
 {
-    if (options.json && !options.history) {
-        error = "--json prints a pixel's history: give --history X,Y too";
+    // A script's frames are known once it has run.
+    char shown = sceneAfter(options.keys, options.scene.empty() ? CurrScenario : 's');
+    if (options.frame && shown != 's' && !isAnimation(shown)) {
+        error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
         return false;
     }
-    if (options.output.empty() && !options.history) {
+    return true;
+}
+
+static bool checkCombination(const Options& options, std::string& error)
+{
+    if (options.json && !options.history && !options.timeline) {
+        error = "--json prints a pixel's history or the timeline: give --history X,Y or --timeline too";
+        return false;
+    }
+    if (options.history && options.timeline) {
+        error = "--history and --timeline each print on their own: give one of them";
+        return false;
+    }
+    if (options.history && (options.step || options.depth || hasStepKeys(options.keys))) {
+        error = "--history tells of the whole frame's colours: leave out --step, --depth and the keys ] [ = - 0 z";
+        return false;
+    }
+    if (options.output.empty() && !options.history && !options.timeline) {
         error = "no output file: give -o NAME.png or -o NAME.ppm";
         return false;
     }
@@ -149,20 +194,10 @@ bool checkCombination(const Options& options, std::string& error)
         error = "key 's' in --keys shows a scene script: give --scene FILE.lua too";
         return false;
     }
-    // A script's frames are known once it has run.
-    char shown = sceneAfter(options.keys, options.scene.empty() ? CurrScenario : 's');
-    if (options.frame && shown != 's' && !isAnimation(shown)) {
-        error = "--frame needs keys that end on an animation (f, g or h), e.g. --keys f --frame 10";
-        return false;
-    }
-    return true;
+    return checkFrame(options, error);
 }
 
-}  // namespace
-
-// Takes one option of the table with its value; false, with the reason in
-// `error`, if the value is not one the option can have.
-static bool takeOption(int option, const std::string& value, Options& options, std::string& error)
+bool takeOption(int option, const std::string& value, Options& options, std::string& error)
 {
     switch (option) {
     case WindowOption:
@@ -177,11 +212,17 @@ static bool takeOption(int option, const std::string& value, Options& options, s
         if (parseHistory(value, options)) return true;
         error = "bad --history " + quoted(value) + ": give the virtual pixel as X,Y, e.g. 3,4";
         return false;
+    case StepOption:
+        if (parseStep(value, options)) return true;
+        error = "bad --step " + quoted(value) + ": give a block as B, or B.K for K pixel tests into it, e.g. 2 or 2.15";
+        return false;
     case KeysOption: options.keys = value; return true;
     case TexturesOption: options.textures = value; return true;
     case 'o': options.output = value; return true;
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
+    case DepthOption: options.depth = true; return true;
+    case TimelineOption: options.timeline = true; return true;
     case SceneOption:
         if (!value.empty()) {
             options.scene = value;
@@ -203,16 +244,15 @@ static std::string optionNamed(char** argv)
     return quoted(argument.substr(0, argument.find('=')));
 }
 
-bool parseOptions(int argc, char** argv, Options& options, std::string& error)
+bool readOptions(int argc, char** argv, std::vector<struct option> table,
+                 const std::function<bool(int, const std::string&)>& take, std::string& error)
 {
+    table.push_back({nullptr, 0, nullptr, 0});
     opterr = 0;
     optind = 0;   // glibc starts afresh, also after an earlier command line
     int c;
-    while ((c = getopt_long(argc, argv, ":o:h", LongOptions, nullptr)) != -1) {
-        if (c == 'h') {
-            options.help = true;
-            return true;
-        }
+    while ((c = getopt_long(argc, argv, ":o:h", table.data(), nullptr)) != -1) {
+        if (c == 'h') return take(c, "");
         if (c == ':') {
             error = "option " + optionNamed(argv) + " needs a value; see --help";
             return false;
@@ -221,11 +261,22 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             error = "unknown option " + optionNamed(argv) + "; see --help";
             return false;
         }
-        if (!takeOption(c, optarg ? optarg : "", options, error)) return false;
+        if (!take(c, optarg ? optarg : "")) return false;
     }
     if (optind < argc) {
         error = "unexpected argument " + quoted(argv[optind]) + "; see --help";
         return false;
     }
-    return checkKeys(options.keys, error) && checkCombination(options, error);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error)
+{
+    auto take = [&](int option, const std::string& value) {
+        if (option != 'h') return takeOption(option, value, options, error);
+        options.help = true;
+        return true;
+    };
+    if (!readOptions(argc, argv, SnapshotOptions, take, error)) return false;
+    return options.help || (checkKeys(options.keys, error) && checkCombination(options, error));
 }

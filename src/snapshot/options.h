@@ -2,7 +2,11 @@
 #ifndef SNAPSHOT_OPTIONS_H
 #define SNAPSHOT_OPTIONS_H
 
+#include <getopt.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 struct Options {
     int width = 600;
@@ -15,7 +19,12 @@ struct Options {
     bool history = false;           // print the history of one virtual pixel
     int historyX = 0, historyY = 0; // beyond any grid when too large for an int
     std::string historyPixel;       // X,Y as given
-    bool json = false;              // the history as JSON
+    bool step = false;              // draw up to the step cursor
+    int stepBlock = 0;              // after block stepBlock (from 1) ...
+    int stepTest = -1;              // ... or after this many of its pixel tests
+    bool depth = false;             // the depth view instead of the colours
+    bool timeline = false;          // print the frame's blocks
+    bool json = false;              // the history or the timeline as JSON
     std::string scene;              // a scene script: shown at start-up and by 's' 
     bool help = false;
 };
@@ -28,5 +37,31 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 // The text --help prints; its key list comes from the key table.
 std::string usageText();
+
+// What getopt_long returns for the options without a short form. A program
+// that takes these options and more numbers its own from OwnOptions.
+enum OptionCode {
+    WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
+    StepOption, DepthOption, TimelineOption, SceneOption, OwnOptions
+};
+
+// getopt_long's entries for the snapshot's options (-o and -h included).
+extern const std::vector<struct option> SnapshotOptions;
+
+// Takes one option of SnapshotOptions with its value; false, with the reason
+// in `error`, if the value is not one the option can have.
+bool takeOption(int option, const std::string& value, Options& options, std::string& error);
+
+// Walks the command line with getopt_long over `table`, handing each option
+// and its value to `take`, and stops after -h. An unknown option, a missing
+// value or a stray argument is a usage error, with the line in `error`.
+bool readOptions(int argc, char** argv, std::vector<struct option> table,
+                 const std::function<bool(int, const std::string&)>& take, std::string& error);
+
+// The keys the window takes, 'q' excepted; whether the keys move the step
+// cursor; and --frame only with keys that end on an animation.
+bool checkKeys(const std::string& keys, std::string& error);
+bool hasStepKeys(const std::string& keys);
+bool checkFrame(const Options& options, std::string& error);
 
 #endif

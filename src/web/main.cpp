@@ -30,21 +30,24 @@
 #include "keys.h"
 #include "libImage.h"
 #include "quoted.h"
+#include "recorder.h"
 #include "scene_script.h"
 #include "screen.h"
 #include "shell.h"
+#include "stepping.h"
 #include "window_size.h"
 
 namespace {
 
 // A script the page starts with is shown as the window shows the script
-// it is started with: without the line the key 's' prints.
-enum class EventKind { Key, Click, Script, StartScript };
+// it is started with: without the line the key 's' prints. A step comes
+// from the timeline strip.
+enum class EventKind { Key, Click, Script, StartScript, StepTo };
 
 struct PageEvent {
     EventKind kind;
     unsigned char key;
-    int x, y;
+    int x, y;           // a click's canvas pixel; a step's block and test
     std::string text;   // of a script
 };
 
@@ -77,9 +80,14 @@ std::deque<PageEvent> waitingEvents;
 std::vector<unsigned char> rgba;
 SceneScript pageScript;
 std::string goodText;   // of the last script that ran to its end
+FrameRecord timeline;   // of the frame on the page, as the strip shows it
 
 EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
     pixelpipePage.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+});
+
+EM_JS(void, timelineChanged, (), {
+    if (window.pixelpipeTimeline) pixelpipeTimeline.changed();
 });
 
 // After each script the page gave: its failure line, or "" if it ran to its end.
@@ -159,6 +167,9 @@ void handleWaitingEvents()
         if (event.kind == EventKind::StartScript) {
             CurrScenario = 's';
             ScreenRedisplay();
+        } else if (event.kind == EventKind::StepTo) {
+            stepTo(event.x, event.y);
+            ScreenRedisplay();
         } else {
             keyCallback(event.key, 0, 0);
         }
@@ -167,6 +178,7 @@ void handleWaitingEvents()
     drawAskedFrame();
     if (scripts.count > 0) finishScripts(scripts);
     keepSwappedFrames();
+    timelineChanged();
 }
 
 void arrive(PageEvent event)
@@ -248,6 +260,13 @@ EMSCRIPTEN_KEEPALIVE void pageClick(int canvasX, int canvasY)
     arrive({EventKind::Click, 0, canvasX, canvasY, {}});
 }
 
+// The step cursor to the end of block `block` (test -1) or after `test`
+// of its pixel tests, as the timeline strip and its slider ask.
+EMSCRIPTEN_KEEPALIVE void pageStepTo(int block, int test)
+{
+    arrive({EventKind::StepTo, 0, block, test, {}});
+}
+
 // Draws the `length` bytes at `text` as the scene script, once what waits
 // before it is done, as 's' draws it or, `atStart`, as the page's first
 // picture; tellScriptRan reports how it went. Bytes, not a C
@@ -295,9 +314,46 @@ EMSCRIPTEN_KEEPALIVE void pageHelp()
     printHelp();
 }
 
-EMSCRIPTEN_KEEPALIVE void pageWorkbenchHelp()
+EMSCRIPTEN_KEEPALIVE void pageStepHelp()
 {
     printWorkbenchHelp();
+}
+
+// The frame's blocks and the cursor, for the timeline strip, as JSON:
+// {"grid": [columns, rows], "pixelSize", "blocks": [{"block", "type",
+// "tested", "inside", "drawn", "hidden"}], "step": {"on", "block", "test",
+// "depth"}}.
+EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
+{
+    static std::string text;
+    timeline = recordFrame(0);
+    char part[200];
+    snprintf(part, sizeof part, "{\"grid\": [%d, %d], \"pixelSize\": %d, \"blocks\": [", timeline.gridWidth,
+             timeline.gridHeight, PixelSize);
+    text = part;
+    for (const BlockRecord& b : timeline.blocks) {
+        snprintf(part, sizeof part,
+                 "%s{\"block\": %d, \"type\": \"%s\", \"tested\": %ld, \"inside\": %ld, \"drawn\": %ld, "
+                 "\"hidden\": %ld}",
+                 b.block > 1 ? ", " : "", b.block, b.type == POINTS ? "points" : "triangle", b.tested, b.inside,
+                 b.drawn, b.hidden);
+        text += part;
+    }
+    snprintf(part, sizeof part, "], \"step\": {\"on\": %s, \"block\": %d, \"test\": %d, \"depth\": %s}}",
+             Step.on ? "true" : "false", Step.block, Step.test, Step.depthView ? "true" : "false");
+    return (text += part).c_str();
+}
+
+// The pixels block `block` drew in the timeline last asked for: their
+// number, then an x, y pair each.
+EMSCRIPTEN_KEEPALIVE const int* pageBlockPixels(int block)
+{
+    static std::vector<int> found;
+    found.assign(1, 0);
+    for (const BlockRecord& b : timeline.blocks)
+        if (b.block == block) found.insert(found.end(), b.drawnPixels.begin(), b.drawnPixels.end());
+    found[0] = (int)(found.size() - 1) / 2;
+    return found.data();
 }
 
 // Pausing keeps the frame on the page; going on plays from it, or from the

@@ -130,8 +130,8 @@ var Module = {
   onRuntimeInitialized() {
     printInto = document.getElementById("help");
     Module._pageHelp();
-    printInto = document.getElementById("workbenchHelp");
-    Module._pageWorkbenchHelp();
+    printInto = document.getElementById("step-help");
+    Module._pageStepHelp();
     printInto = consolePane;
     running = true;
     statusText.textContent = "";

@@ -7,6 +7,7 @@
 #include "scene_option.h"
 #include "shell.h"
 #include "standard_streams.h"
+#include "window_options.h"
 
 // GLUT calls an idle callback whenever its event queue is empty, in a busy
 // loop; this one unregisters itself at once, so a waiting window costs no CPU.

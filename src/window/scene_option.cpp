@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,22 +19,22 @@ const int WatchMilliseconds = 250;
 
 std::unique_ptr<ScriptFile> script;
 
-[[noreturn]] void refuse(int status, const std::string& problem)
-{
-    fprintf(stderr, "%s: %s\n", Program, problem.c_str());
-    exit(status);
-}
+}  // namespace
 
-void useScript(const std::string& path)
+void useSceneScript(const std::string& path)
 {
-    if (path.empty()) refuse(2, "--scene needs the scene script's file, e.g. --scene floor.lua");
     script = std::make_unique<ScriptFile>(path, path);
     script->reload();
-    if (!script->readProblem().empty()) refuse(1, script->readProblem());
+    if (!script->readProblem().empty()) {
+        fprintf(stderr, "%s: %s\n", Program, script->readProblem().c_str());
+        exit(1);
+    }
     setUserScene(script.get());
     Workbench = true;
     CurrScenario = 's';
 }
+
+namespace {
 
 // A new modification time while the script is on screen: as if 's' were
 // pressed.
@@ -46,21 +45,6 @@ void watch(int)
 }
 
 }  // namespace
-
-void takeWindowOptions(int argc, char** argv)
-{
-    for (int i = 1; i < argc; i++) {
-        const char* arg = argv[i];
-        if (strcmp(arg, "--scene") == 0) {
-            if (i + 1 == argc) refuse(2, "--scene needs the scene script's file, e.g. --scene floor.lua");
-            useScript(argv[++i]);
-        } else if (strncmp(arg, "--scene=", 8) == 0) {
-            useScript(arg + 8);
-        } else {
-            refuse(2, std::string("unknown argument '") + arg + "'; the window takes --scene FILE.lua");
-        }
-    }
-}
 
 void watchSceneFile()
 {

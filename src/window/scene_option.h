@@ -1,15 +1,16 @@
-// The window's own options, read after GLUT has taken its own (-geometry,
-// -display, ...): --scene FILE.lua shows a scene script at start-up, gives
-// the key 's' and the other keys of the workbench, and draws the script
-// again whenever its file changes while it is on screen.
+// The window's scene script: --scene FILE.lua shows it at start-up, gives
+// the key 's' and the other workbench keys, and draws the script again
+// whenever its file changes while it is on screen.
 #ifndef SCENE_OPTION_H
 #define SCENE_OPTION_H
 
-// Takes the options left in argv; a bad one ends the program with one line
-// and status 2, a script that cannot be read with one line and status 1.
-void takeWindowOptions(int argc, char** argv);
+#include <string>
 
-// Starts watching the script's file, if there is one (after the window
+// Reads the script at `path` and makes it the scene shown at start-up; a
+// script that cannot be read ends the program with one line and status 1.
+void useSceneScript(const std::string& path);
+
+// Starts watching the script's file, if there is one (once the window
 // exists).
 void watchSceneFile();
 

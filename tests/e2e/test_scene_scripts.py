@@ -42,6 +42,17 @@ def shown_after(program, keys, lines):
     return program.settle()
 
 
+_workbench_help = []
+
+
+def workbench_help():
+    """The lines a window started with the workbench keys prints first."""
+    if not _workbench_help:
+        with started(args=["--explore"]) as program:
+            _workbench_help.extend(program.console.lines())
+    return list(_workbench_help)
+
+
 def write_script(path, text, mtime):
     with open(path, "wb") as f:
         f.write(text)
@@ -65,7 +76,7 @@ class GoldenRowsAsScripts(unittest.TestCase):
                     if (case.width, case.height) != START_SIZE:
                         program.resize(case.width, case.height)
                         program.settle()
-                    shot = shown_after(program, keys, lines)
+                    shot = shown_after(program, keys, workbench_help() + lines)
                 self.assertEqual((shot.width, shot.height), (drawn.width, drawn.height))
                 self.assertTrue(shot.rgb == drawn.rgb, "the window's picture is not the snapshot program's")
 
@@ -83,7 +94,7 @@ class ReadingAgain(unittest.TestCase):
                 red = program.settle()
                 program.key("c")
                 write_script(path, self.BLUE, 1000000000)   # same time: only 's' sees it
-                blue = shown_after(program, "s", ["scenario 'c'", "scene '%s'" % path])
+                blue = shown_after(program, "s", workbench_help() + ["scenario 'c'", "scene '%s'" % path])
                 write_script(path, self.GREEN, 1000000100)
                 if not program.console.wait_for(lambda got: got.count("scene '%s'" % path) == 2):
                     raise AssertionError("no redraw after the file changed: %r" % program.console.lines())
@@ -99,7 +110,7 @@ class BadScripts(unittest.TestCase):
             path = os.path.join(folder, "bad.lua")
             write_script(path, b"myLoadIdentity()\n", 1000000000)
             with started(textures=True, args=["--scene", path]) as program:
-                printed = ["scenario 'c'"]
+                printed = workbench_help() + ["scenario 'c'"]
                 shown_after(program, "c", printed)
                 for number, (name, text, line) in enumerate(script_cases.BAD_SCRIPTS):
                     with self.subTest(script=name):
@@ -130,7 +141,7 @@ class BadArguments(unittest.TestCase):
     def test_each_is_one_line_and_its_status(self):
         with tempfile.TemporaryDirectory() as folder:
             for args, status, words in ((["--scene"], 2, "--scene needs the scene script's file"),
-                                        (["--bogus"], 2, "unknown argument '--bogus'"),
+                                        (["--bogus"], 2, "unknown option '--bogus'"),
                                         (["--scene", "missing.lua"], 1,
                                          "missing.lua: cannot read the scene script: No such file or directory")):
                 with self.subTest(args=args):

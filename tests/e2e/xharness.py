@@ -35,7 +35,8 @@ HELP_LINES = [
 
 # Key characters that are not their own X key name.
 KEY_NAMES = {".": "period", "/": "slash", "<": "less", ">": "greater", ",": "comma",
-             " ": "space", "-": "minus", "+": "plus", "=": "equal", "?": "question"}
+             " ": "space", "-": "minus", "+": "plus", "=": "equal", "?": "question",
+             "[": "bracketleft", "]": "bracketright"}
 
 
 def key_name(char):
@@ -55,14 +56,14 @@ class Program:
     """One running pixelpipe with its window at `corner` on the screen, its
     standard input `stdin` (a subprocess argument), its standard output
     closed if `stdout_closed`, else `stdout` (a subprocess argument) if
-    given, else on the console with standard error; `args` are the
-    program's own options."""
+    given, else on the console with standard error; `args` follow the
+    window system's own."""
 
     def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False, stdout=None,
                  args=()):
         self.window = None
         self.folder = workdir
-        command = [binary, "-geometry", "+%d+%d" % corner] + list(args)
+        command = [binary, "-geometry", "+%d+%d" % corner, *args]
         if stdout_closed:
             command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-'] + command
         master, slave = pty.openpty()

@@ -9,6 +9,7 @@
 namespace checkedScreen {
 
 bool expectTexels = false;
+long sets = 0;
 Watched watched;
 
 void watch(int x, int y)
@@ -27,6 +28,7 @@ void setpixel(int x, int y, float r, float g, float b)
     if (checkedScreen::expectTexels)
         fuzzCheck(isUnitColour(r) && isUnitColour(g) && isUnitColour(b),
                   "a textured triangle's pixels have texel colours");
+    checkedScreen::sets++;
     checkedScreen::Watched& w = checkedScreen::watched;
     if (x == w.x && y == w.y) {
         w.sets++;

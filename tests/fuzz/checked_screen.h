@@ -7,6 +7,7 @@
 namespace checkedScreen {
 
 extern bool expectTexels;   // set while a textured triangle block is drawn
+extern long sets;           // setpixel calls so far
 
 // The pixel whose history is recorded, and what setpixel got there since
 // watch() was called.

@@ -5,9 +5,12 @@
 // perspective-correct), starting from the program's start-up window.
 //
 // Checks: setpixel gets only pixels of the grid and a textured triangle's
-// colours are texels' (checked_screen.cpp); once a pixel is inspected, the
-// history of every block there names as drawn exactly the colours setpixel
-// got there, in order, bit for bit; a triangle block prints nothing,
+// colours are texels' (checked_screen.cpp); once a pixel is inspected, every
+// block is drawn again under the history's probe, and its history there
+// names as drawn exactly the colours the drawing path gave setpixel there,
+// in order, bit for bit, and leaves the depth it left; and again under the
+// frame recorder, whose drawn count is the drawing path's pixels set, whose
+// counts add up and which leaves the depths the drawing path left; a triangle block prints nothing,
 // that is, none of its pixels is reported off-screen, because the
 // rasteriser keeps to the grid (points may fall outside and be reported).
 // The sanitizers catch any access outside the depth buffer, the vertex list
@@ -24,11 +27,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "checked_screen.h"
 #include "fuzz_support.h"
 #include "history.h"
 #include "libImage.h"
+#include "listener.h"
+#include "messages.h"
+#include "recorder.h"
 #include "mygl.h"
 #include "shell.h"
 
@@ -221,10 +228,13 @@ void inspect(Input& in)
     inspectedY = (int)(in.word() % (VirtHeight + 1u));
 }
 
-bool sameBits(const float* a, const float* b)
+bool sameBits(const float* a, const float* b, int count = 3)
 {
-    return memcmp(a, b, 3 * sizeof(float)) == 0;
+    return memcmp(a, b, count * sizeof(float)) == 0;
 }
+
+float depthBefore = 0;   // at the inspected pixel, before the block drew
+const long MaxRecordedCells = 4000;   // walked pixel by pixel: about 80 x 50
 
 void checkHistory(const PixelHistory& history)
 {
@@ -240,20 +250,89 @@ void checkHistory(const PixelHistory& history)
     if (last) fuzzCheck(sameBits(last, w.last), "the last drawn event's colour is the one set");
 }
 
+// The inspected pixel's depth cell, if the depth buffer has one.
+float* depthCell()
+{
+    return inspectedX < MAXPIX && inspectedY < MAXPIX ? &Zbuf[inspectedX][inspectedY] : nullptr;
+}
+
+// The block drawn again under the probe, from the depth the drawing path
+// found at the pixel: the probe walks that one pixel and must decide there
+// as the drawing path did, and leave the same depth.
+void probeAgain()
+{
+    float* cell = depthCell();
+    float drawnDepth = cell ? *cell : 0;
+    if (cell) *cell = depthBefore;
+    PixelProbe probe(inspectedX, inspectedY, "i", 1, 1);
+    {
+        QuietMessages quiet;
+        Listening listening(probe);
+        myEnd();
+    }
+    checkHistory(probe.history());
+    if (cell) fuzzCheck(sameBits(cell, &drawnDepth, 1), "the probe leaves the depth the drawing path left");
+}
+
+// The depth cells of the grid, column by column, as far as the buffer goes.
+std::vector<float> gridDepths()
+{
+    std::vector<float> depths;
+    int columns = std::min(VirtWidth, MAXPIX - 1) + 1, rows = std::min(VirtHeight, MAXPIX - 1) + 1;
+    for (int x = 0; x < columns; x++) depths.insert(depths.end(), Zbuf[x], Zbuf[x] + rows);
+    return depths;
+}
+
+void setGridDepths(const std::vector<float>& depths)
+{
+    int columns = std::min(VirtWidth, MAXPIX - 1) + 1, rows = std::min(VirtHeight, MAXPIX - 1) + 1;
+    for (int x = 0; x < columns; x++) std::copy(&depths[(size_t)x * rows], &depths[(size_t)(x + 1) * rows], Zbuf[x]);
+}
+
+// The block drawn again under the frame recorder, from the depths the
+// drawing path found: it must count as drawn exactly the pixels that path
+// set, its counts must add up, and it must leave the same depths.
+void recordAgain(const std::vector<float>& depthsBefore, long setsByDrawing)
+{
+    std::vector<float> depthsAfter = gridDepths();
+    setGridDepths(depthsBefore);
+    FrameRecorder recorder(1, true);
+    {
+        QuietMessages quiet;
+        Listening listening(recorder);
+        myEnd();
+    }
+    fuzzCheck(recorder.record().blocks.size() == 1, "the recorder hears of the block");
+    const BlockRecord& b = recorder.record().blocks[0];
+    fuzzCheck(b.drawn == setsByDrawing, "the recorder's drawn pixels are the pixels the drawing path set");
+    fuzzCheck(b.inside == b.drawn + b.hidden && b.inside <= b.tested, "the recorder's counts add up");
+    if (b.type == TRIANGLES) fuzzCheck(b.tested == b.box.pixels(), "a triangle tests its box");
+    std::vector<float> recorded = gridDepths();
+    fuzzCheck(sameBits(recorded.data(), depthsAfter.data(), (int)recorded.size()),
+              "the recorder leaves the depths the drawing path left");
+}
+
 void end(Input& in)
 {
     bool triangle = Vlist.mode == TRIANGLES && Vlist.n > 2;
     if (!in.spend(triangle ? gridCells() : Vlist.n)) return;
     checkedScreen::expectTexels = triangle && CurrTex;
+    // The recorder's check copies the grid's depths twice: on grids of the
+    // usual sizes only, so that the fuzzer keeps its pace.
+    bool recording = inspecting && gridCells() <= MaxRecordedCells;
+    std::vector<float> depthsBefore;
     if (inspecting) {
-        startProbe(inspectedX, inspectedY, "i", 1, 1);
         checkedScreen::watch(inspectedX, inspectedY);
+        if (float* cell = depthCell()) depthBefore = *cell;
     }
+    if (recording) depthsBefore = gridDepths();
+    long setsBefore = checkedScreen::sets;
     long before = printedBytes();
     myEnd();
     checkedScreen::expectTexels = false;
-    if (inspecting) checkHistory(finishProbe());
     if (triangle) fuzzCheck(printedBytes() == before, "a triangle block reports no pixel off-screen");
+    if (inspecting) probeAgain();
+    if (recording) recordAgain(depthsBefore, checkedScreen::sets - setsBefore);
 }
 
 void bindTexture(Input& in)

@@ -1,8 +1,9 @@
 """Scene scripts in the snapshot program: each golden row with its letter
 scene replaced by the scene's script draws the same picture, byte for byte,
 and prints the same scene messages; the pixel history is the scene's own
-with the script lines added; every bad script is one line naming its line,
-status 1 and no file; the sandbox holds only what a scene needs."""
+with the script lines added; every bad script is one line naming its line
+(after the program's name), status 1 and no file; the sandbox holds only
+what a scene needs."""
 
 import argparse
 import json
@@ -114,14 +115,14 @@ class BadScripts(unittest.TestCase):
                 write(folder, name + ".lua", text)
                 done = run("--scene", name + ".lua", "--textures", options.build_dir, "-o", "out.png", cwd=folder)
                 self.assertEqual(done.returncode, 1)
-                self.assertEqual(done.stderr.decode(), "%s.lua:%s\n" % (name, line))
+                self.assertEqual(done.stderr.decode(), "pixelpipe-snapshot: %s.lua:%s\n" % (name, line))
                 self.assertEqual(sorted(os.listdir(folder)), [name + ".lua"])
 
     def test_a_failure_after_other_keys_ends_the_run_there(self):
         with tempfile.TemporaryDirectory() as folder:
             write(folder, "late.lua", b"frames = 2\nfunction draw(frame) if frame == 2 then error('late') end end\n")
             done = run("--scene", "late.lua", "--keys", "c", "-o", "out.png", cwd=folder)
-            self.assertEqual((done.returncode, done.stderr.decode()), (1, "late.lua:2: late\n"))
+            self.assertEqual((done.returncode, done.stderr.decode()), (1, "pixelpipe-snapshot: late.lua:2: late\n"))
             self.assertEqual(done.stdout.decode(), "")   # the start-up display failed before 'c'
 
     def test_a_script_that_cannot_be_read_is_one_line_and_status_1(self):
@@ -142,7 +143,7 @@ class BadScripts(unittest.TestCase):
             write(folder, "big.lua", b"-- " + b"x" * (4 << 20) + b"\n")
             done = run("--scene", "big.lua", "-o", "out.png", cwd=folder)
             self.assertEqual((done.returncode, done.stderr.decode()),
-                             (1, "big.lua:1: the script is larger than 4 MB; a scene script is a short text\n"))
+                             (1, "pixelpipe-snapshot: big.lua:1: the script is larger than 4 MB; a scene script is a short text\n"))
 
     def test_usage_errors_of_scripts_are_status_2(self):
         with tempfile.TemporaryDirectory() as folder:

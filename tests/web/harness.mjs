@@ -177,14 +177,14 @@ export function pixelAt(canvas, x, y) {
   return [canvas.rgba[i], canvas.rgba[i + 1], canvas.rgba[i + 2]];
 }
 
+// The native snapshot program, built by the test command beside the page.
+export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
+
 // The golden table (see golden_table.py).
 export function goldenTable() {
   const json = execFileSync("python3", [path.join(here, "golden_table.py")], { encoding: "utf8", maxBuffer: 1 << 26 });
   return JSON.parse(json);
 }
-
-// The native snapshot program, built by the test command beside the page.
-export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
 
 // Runs the snapshot program on scene script `text`, saved as scene.lua (the
 // page's name for its script) in a folder of its own where it runs, with

@@ -85,7 +85,7 @@ describe("animations", () => {
   });
 
   test("keys typed during an animation wait until its last frame, then are handled in order", async () => {
-    const burst = "a<z1Hg";
+    const burst = "a<x1Hg";
     let during, final;
     await opened({}, async (screen) => {
       await screen.press("h", { settle: false });
@@ -197,7 +197,7 @@ describe("input that means nothing", () => {
     await opened({}, async (screen) => {
       await screen.press("c");
       const before = await screen.canvas();
-      await screen.press("zZ19 ,;[\n\t\x1bQ");
+      await screen.press("xZ19 ,;{\n\t\x1bQ");
       await screen.page.keyboard.press("ArrowLeft");
       await screen.page.keyboard.press("F2");
       await screen.settle();

@@ -1,0 +1,67 @@
+// The frame recorder: every block of one frame in drawing order, with the
+// calls that set it up, its corners after the transform, the box it tests
+// and what became of those tests. It runs only in a redraw of its own; a
+// frame drawn for the screen records nothing.
+#ifndef RECORDER_H
+#define RECORDER_H
+
+#include <string>
+#include <vector>
+
+#include "listener.h"
+
+// One vertex of a block as the transform left it.
+struct RecordedCorner {
+    float clip[4];        // x, y, z, w after the projection, before the division
+    float pixel[2];       // virtual x and y
+    float depth;          // z after the division
+    float colour[3];
+    float texCoord[2];
+};
+
+struct BlockRecord {
+    int block = 0;                 // from 1 in the frame
+    int type = POINTS;             // POINTS or TRIANGLES
+    Matrix modelview = {}, projection = {};
+    std::string texture;           // the bound texture's file name, or empty
+    bool perspective = false;      // perspective-correct texture coordinates
+    bool clamp = false;            // the texture's addressing
+    std::vector<RecordedCorner> corners;   // every vertex; a triangle uses the first three
+    Box box;                       // the pixels tested: a triangle's box, the points' pixels
+    long tested = 0, inside = 0, drawn = 0, hidden = 0;
+    std::vector<int> drawnPixels;  // x, y of each pixel drawn, in order
+};
+
+struct FrameRecord {
+    char scene = 'i';
+    int frame = 1, frames = 1;
+    int gridWidth = 0, gridHeight = 0;   // columns and rows of the grid
+    std::vector<BlockRecord> blocks;
+};
+
+// Records frame `frame` (from 1) of whatever the redraw draws. With
+// `walkTriangles` false it only counts the tests (a triangle tests its
+// box), which needs no walk: inside, drawn and hidden then stay 0 for
+// triangles.
+class FrameRecorder : public FrameListener {
+public:
+    FrameRecorder(int frame, bool walkTriangles);
+
+    bool drawsIn(int frame) override { return frame == recorded.frame; }
+    void blockStarts(const BlockStart& b) override;
+    Box walkedPart(const BlockStart& b) override;
+    bool decided(const PixelEvent& event) override;
+
+    const FrameRecord& record() const { return recorded; }
+
+private:
+    FrameRecord recorded;
+    bool walkTriangles;
+};
+
+// Frame `frame` (from 1; 0 for the frame the scene ends on) of the current
+// scene, drawn again without the screen and without its messages; with
+// `walkTriangles` false, only its tests counted, as for FrameRecorder.
+FrameRecord recordFrame(int frame, bool walkTriangles = true);
+
+#endif

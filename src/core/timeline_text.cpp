@@ -1,0 +1,68 @@
+// One paragraph a block: what it is, what set it up, its corners after the
+// transform and what became of its pixel tests. Numbers have four
+// significant digits, as in the history.
+#include "timeline_text.h"
+
+#include <cstdio>
+
+#include "text_format.h"
+
+namespace {
+
+bool isIdentity(const Matrix m)
+{
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++)
+            if (m[i][j] != (i == j ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+std::string matrixText(const char* name, const Matrix m)
+{
+    if (isIdentity(m)) return format("  %s: identity\n", name);
+    std::string text = format("  %s:", name);
+    for (int i = 0; i < 4; i++)
+        text += format(" [%.4g %.4g %.4g %.4g]", m[i][0], m[i][1], m[i][2], m[i][3]);
+    return text + "\n";
+}
+
+std::string setupText(const BlockRecord& b)
+{
+    std::string text = matrixText("modelview", b.modelview) + matrixText("projection", b.projection);
+    if (b.texture.empty()) return text + "  no texture: vertex colours\n";
+    return text + format("  texture %s, %s, %s\n", b.texture.c_str(), b.perspective ? "perspective-correct" : "affine",
+                         b.clamp ? "clamp" : "wrap");
+}
+
+std::string cornersText(const BlockRecord& b)
+{
+    std::string text = "  corners (x, y, depth, w; clip x, y, z, w):\n";
+    for (const RecordedCorner& c : b.corners)
+        text += format("    (%.4g, %.4g, %.4g, %.4g; %.4g, %.4g, %.4g, %.4g) colour %.4g, %.4g, %.4g, texture %.4g, %.4g\n",
+                       c.pixel[0], c.pixel[1], c.depth, c.clip[3], c.clip[0], c.clip[1], c.clip[2], c.clip[3],
+                       c.colour[0], c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]);
+    return text;
+}
+
+std::string countsText(const BlockRecord& b)
+{
+    std::string box = b.box.empty() ? "empty box" : format("box (%d, %d) ... (%d, %d)", b.box.xMin, b.box.yMin,
+                                                             b.box.xMax, b.box.yMax);
+    return format("  %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", box.c_str(), b.tested, b.inside, b.drawn,
+                  b.hidden);
+}
+
+}  // namespace
+
+std::string timelineText(const FrameRecord& r)
+{
+    std::string text = format("scene '%c'", r.scene);
+    if (r.frames > 1) text += format(", frame %d of %d", r.frame, r.frames);
+    text += format(", grid %d x %d: %zu blocks\n", r.gridWidth, r.gridHeight, r.blocks.size());
+    for (const BlockRecord& b : r.blocks) {
+        text += format("block %d, %s of %zu vertices\n", b.block, b.type == POINTS ? "points" : "triangle",
+                       b.corners.size());
+        text += setupText(b) + cornersText(b) + countsText(b);
+    }
+    return text;
+}

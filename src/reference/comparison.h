@@ -1,0 +1,50 @@
+// pixelpipe's picture against GL's, pixel by pixel, and for every pixel that
+// differs the convention that explains it.
+#ifndef REFERENCE_COMPARISON_H
+#define REFERENCE_COMPARISON_H
+
+#include <vector>
+
+#include "gl_replay.h"
+
+enum class Difference { Same, Colour, OnlyPixelpipe, OnlyGl };
+const int DifferenceKinds = 4;
+
+enum class Cause { SamplePoint, Perspective, FillRule, Rounding, Clipping, Unexplained };
+const int CauseKinds = 6;
+
+// "same", "colour", "only_pixelpipe", "only_gl"; "sample_point", ...
+const char* differenceName(Difference d);
+const char* causeName(Cause c);
+
+struct DifferingPixel {
+    int x = 0, y = 0;              // virtual pixel, from the bottom left
+    Difference kind = Difference::Colour;
+    unsigned char pixelpipe[3] = {0, 0, 0}, gl[3] = {0, 0, 0};
+    Cause cause = Cause::Unexplained;
+    int block = 0;                 // pixelpipe's block there, else GL's
+    int glBlock = 0;               // GL's block there (0: none)
+};
+
+// GL's picture drawn its own way, with pixelpipe's sampling point, and with
+// pixelpipe's sampling point and interpolation.
+struct Replays {
+    GlPicture natural, samplePoint, interpolation;
+};
+
+struct Comparison {
+    int counts[DifferenceKinds] = {};
+    int causes[CauseKinds] = {};
+    std::vector<DifferingPixel> pixels;   // row by row from the bottom
+};
+
+Comparison compare(const ComparedFrame& frame, const Replays& gl, int subpixelBits);
+
+// What GL's picture does at virtual pixel (x, y), as compare() finds it.
+DifferingPixel comparePixel(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y);
+
+// Same pixels grey (lighter where the picture is lighter), only in
+// pixelpipe magenta, only in GL cyan, different colours yellow.
+RgbImage differencePicture(const ComparedFrame& frame, const GlPicture& gl);
+
+#endif

@@ -1,0 +1,13 @@
+// The conventions in which pixelpipe's rasteriser and GL's differ and which
+// the replay can make GL follow.
+#ifndef REFERENCE_CONVENTIONS_H
+#define REFERENCE_CONVENTIONS_H
+
+// Which of pixelpipe's conventions GL is made to follow; by default none,
+// so GL draws as it always does.
+struct Conventions {
+    bool samplePoint = false;     // sample at integer virtual coordinates, not at pixel centres
+    bool interpolation = false;   // colours (and, in affine mode, texture coordinates) blended in screen space
+};
+
+#endif

@@ -1,0 +1,114 @@
+// pixelpipe-reference: a frame of pixelpipe's scene, drawn again by a real
+// OpenGL pipeline from the corners pixelpipe's transform produced, compared
+// pixel by pixel, with the cause of every difference. No window system: EGL
+// on Mesa's surfaceless platform with its software rasteriser.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "comparison.h"
+#include "frame_record.h"
+#include "framebuffer.h"
+#include "gl_side.h"
+#include "history.h"
+#include "history_json.h"
+#include "history_text.h"
+#include "messages.h"
+#include "output_file.h"
+#include "program.h"
+#include "reference_options.h"
+#include "report.h"
+#include "shell.h"
+#include "texture_folder.h"
+
+// Start-up as in the window, then every key with the frame it asks for,
+// but for the last key's frame: the recorder draws that one, from the state
+// the window drew it from. The frames before it are drawn, since a frame can
+// leave state a later one reads (the colour a scene sets last).
+static void pressKeys(const Options& scene)
+{
+    QuietMessages quiet;
+    screenFramebuffer().keepPictures(false, true);   // the comparison reads only the virtual picture
+    startFramebufferScreen(scene.width, scene.height);
+    const std::string& keys = scene.keys;
+    for (size_t i = 0; i < keys.size(); i++) {
+        if (i + 1 < keys.size()) pressKey((unsigned char)keys[i]);
+        else keyCallback((unsigned char)keys[i], 0, 0);
+    }
+}
+
+static bool offGrid(const Options& scene, std::string& error)
+{
+    if (scene.historyX <= VirtWidth && scene.historyY <= VirtHeight) return false;
+    error = "--history " + std::to_string(scene.historyX) + "," + std::to_string(scene.historyY) +
+            " is off the grid, which has columns 0 ... " + std::to_string(VirtWidth) + " and rows 0 ... " +
+            std::to_string(VirtHeight);
+    return true;
+}
+
+// pixelpipe's history of the pixel, with GL's entry for it.
+static void printHistory(const Options& scene, const ComparedFrame& frame, const GlSide& gl)
+{
+    PixelHistory history = historyOf(scene.historyX, scene.historyY, scene.frame);
+    int x = scene.historyX, y = scene.historyY;
+    DifferingPixel p = comparePixel(frame, gl.pictures, gl.subpixelBits, x, y);
+    const std::string& renderer = gl.renderer;
+    if (!scene.json) {
+        message("%s", (historyText(history) + referenceText(renderer, gl.pictures, p)).c_str());
+        return;
+    }
+    std::string json = historyJson(history, frame.picture.at(x, frame.rows() - 1 - y));
+    json.resize(json.rfind('}'));   // the object stays open for one more field
+    message("%s", (json + ", \"reference\": " + referenceJson(renderer, gl.pictures, p) + "}\n").c_str());
+}
+
+static bool writePictures(const std::string& output, const std::string& diff,
+                          const ComparedFrame& frame, const GlSide& gl, std::string& error)
+{
+    if (!output.empty() && !writeImageFile(output, gl.aligned.picture, error)) return false;
+    return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
+}
+
+static int compareFrameOrThrow(const ReferenceOptions& options, std::string& error)
+{
+    const Options& scene = options.scene;
+    if (!openTextureFolder(scene.textures, error)) return 1;
+    pressKeys(scene);
+    if (scene.history && offGrid(scene, error)) return 2;
+    ComparedFrame frame = recordComparedFrame(scene.frame);
+    GlSide gl;
+    if (!drawWithGl(frame, options.align, gl, error)) return 1;
+    if (scene.history) {
+        printHistory(scene, frame, gl);
+    } else {
+        Comparison c = compare(frame, gl.pictures, gl.subpixelBits);
+        const std::string& r = gl.renderer;
+        message("%s", (scene.json ? comparisonJson(r, frame, c) : comparisonText(r, frame, c)).c_str());
+    }
+    return writePictures(scene.output, options.diff, frame, gl, error) ? 0 : 1;
+}
+
+// What was asked for, once the command line is read: 0, or the status of
+// the failure, said in `error`. Memory that cannot be had is such a
+// failure, not the end of the process.
+static int compareFrame(const ReferenceOptions& options, std::string& error)
+{
+    try {
+        return compareFrameOrThrow(options, error);
+    } catch (const std::bad_alloc&) {
+        error = "no memory to compare a " + std::to_string(options.scene.width) + " x " +
+                std::to_string(options.scene.height) + " window; give a smaller --window";
+        return 1;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return runProgram("pixelpipe-reference", [&](std::string& error) {
+        ReferenceOptions options;
+        if (!parseReferenceOptions(argc, argv, options, error)) return 2;
+        if (!options.scene.help) return compareFrame(options, error);
+        message("%s", ReferenceUsageText);
+        return 0;
+    });
+}

@@ -1,0 +1,99 @@
+// Everything is checked before anything is drawn, so a usage error prints
+// one line and nothing else.
+#include "reference_options.h"
+
+#include "image_format.h"
+#include "quoted.h"
+
+const char* const ReferenceUsageText =
+    "Usage: pixelpipe-reference [OPTION]...\n"
+    "Draws a frame of pixelpipe's scene again with a real OpenGL pipeline (Mesa's\n"
+    "software GL, offscreen, no display needed), compares the two pictures pixel\n"
+    "by pixel and says why each differing pixel differs. Prints GL's renderer,\n"
+    "the counts and the causes.\n"
+    "\n"
+    "  --window WxH     window size in screen pixels (default 600x400)\n"
+    "  --keys KEYS      the window's keys, pressed in order, e.g. 'c', 'tg', '/c'\n"
+    "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
+    "                   instead of the last one\n"
+    "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
+    "  -o, --output FILE  GL's picture, one pixel a virtual pixel (.png or .ppm)\n"
+    "  --diff FILE      the difference picture: same pixels grey, only in\n"
+    "                   pixelpipe magenta, only in GL cyan, colour differs yellow\n"
+    "  --align LIST     GL follows pixelpipe's conventions in -o and --diff:\n"
+    "                   sample_point (sample at integer virtual coordinates),\n"
+    "                   perspective (interpolate as pixelpipe does), or both,\n"
+    "                   comma-separated; the counts are always GL's own\n"
+    "  --json           print the comparison as one JSON object\n"
+    "  --history X,Y    print what pixelpipe did at virtual pixel (X, Y) and\n"
+    "                   what GL drew there (with --json as JSON)\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "Causes: sample_point, perspective, fill_rule, rounding, clipping, unexplained.\n"
+    "Exit status: 0 done, 1 failure (GL, files), 2 usage error.\n";
+
+namespace {
+
+enum { DiffOption = OwnOptions, AlignOption };
+
+// The snapshot's options but those that draw less than the whole frame or
+// another picture of it (GL's picture always has one pixel a virtual
+// pixel), and this program's own.
+std::vector<struct option> optionTable()
+{
+    std::vector<struct option> table;
+    for (const struct option& o : SnapshotOptions)
+        if (o.val != VirtualOption && o.val != StepOption && o.val != DepthOption && o.val != TimelineOption)
+            table.push_back(o);
+    table.push_back({"diff", required_argument, nullptr, DiffOption});
+    table.push_back({"align", required_argument, nullptr, AlignOption});
+    return table;
+}
+
+bool parseAlign(const std::string& list, Conventions& align)
+{
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        std::string name = list.substr(start, end - start);
+        if (name == "sample_point") align.samplePoint = true;
+        else if (name == "perspective") align.interpolation = true;
+        else return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool checkPicture(const char* option, const std::string& path, std::string& error)
+{
+    if (path.empty() || imageFormatOf(path) != ImageFormat::Unknown) return true;
+    error = "cannot tell the format of " + quoted(path) + " (" + option + "): name it .png or .ppm";
+    return false;
+}
+
+}  // namespace
+
+bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std::string& error)
+{
+    Options& scene = options.scene;
+    auto take = [&](int option, const std::string& value) {
+        switch (option) {
+        case 'h': scene.help = true; return true;
+        case DiffOption: options.diff = value; return true;
+        case AlignOption:
+            if (parseAlign(value, options.align)) return true;
+            error = "bad --align " + quoted(value) + ": give sample_point, perspective or sample_point,perspective";
+            return false;
+        default: return takeOption(option, value, scene, error);
+        }
+    };
+    if (!readOptions(argc, argv, optionTable(), take, error)) return false;
+    if (scene.help) return true;
+    if (hasStepKeys(scene.keys)) {
+        error = "the comparison is of whole frames: leave out the step keys ] [ = - 0 z";
+        return false;
+    }
+    return checkKeys(scene.keys, error) && checkFrame(scene, error) &&
+           checkPicture("-o", scene.output, error) && checkPicture("--diff", options.diff, error);
+}

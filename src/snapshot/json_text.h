@@ -1,0 +1,17 @@
+// The pieces the snapshot program's JSON is written with. Floats have nine
+// significant digits, enough to read back the same float; what is not
+// finite is null.
+#ifndef JSON_TEXT_H
+#define JSON_TEXT_H
+
+#include <string>
+
+std::string jsonNumber(float f);
+std::string jsonList(const float* values, int count);
+std::string jsonList(const int* values, int count);
+std::string jsonString(const std::string& text);
+
+// ", \"name\": value", to follow the first field of an object.
+std::string jsonField(const char* name, const std::string& value);
+
+#endif

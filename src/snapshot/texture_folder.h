@@ -1,0 +1,13 @@
+// The folder the scenes' texture names are opened in, for the front ends
+// without a window (--textures).
+#ifndef SNAPSHOT_TEXTURE_FOLDER_H
+#define SNAPSHOT_TEXTURE_FOLDER_H
+
+#include <string>
+
+// The scenes' texture names are opened relative to `folder`; the process
+// stays where it was started, so output paths mean what the user typed.
+// False with the reason and the fix if the folder cannot be opened.
+bool openTextureFolder(const std::string& folder, std::string& error);
+
+#endif

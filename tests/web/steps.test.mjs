@@ -1,0 +1,117 @@
+// The step cursor on the page: the step keys and the timeline strip give
+// the snapshot program's pictures, screen pixel for screen pixel; the last
+// step of every row of the golden table is its whole picture.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { goldenTable, root, snapshotProgram, startPageServer } from "./harness.mjs";
+
+const textureDir = path.join(root, "build");
+const table = goldenTable();
+let pages;
+
+before(async () => {
+  pages = await startPageServer();
+});
+after(() => pages.close());
+
+// The snapshot program's picture as RGBA, as the canvas holds it.
+function snapshot(args, textures = true) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-steps-"));
+  try {
+    const out = path.join(folder, "step.ppm");
+    execFileSync(snapshotProgram, ["--textures", textures ? textureDir : folder, ...args, "-o", out], { stdio: "ignore" });
+    const data = fs.readFileSync(out);
+    const header = data.subarray(0, 20).toString("latin1").match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    const [width, height] = [Number(header[1]), Number(header[2])];
+    const rgb = data.subarray(header[0].length);
+    const rgba = Buffer.alloc(width * height * 4, 255);
+    for (let i = 0; i < width * height; i++) rgb.copy(rgba, 4 * i, 3 * i, 3 * i + 3);
+    return { width, height, rgba };
+  } finally {
+    fs.rmSync(folder, { recursive: true });
+  }
+}
+
+function assertSame(canvas, drawn, what) {
+  assert.deepEqual([canvas.width, canvas.height], [drawn.width, drawn.height], what);
+  assert.ok(canvas.rgba.equals(drawn.rgba), `${what}: the page and the snapshot differ`);
+}
+
+const opened = (options, body) => pages.opened(options, body);
+
+describe("steps on the page", () => {
+  test("the last step of every row of the golden table is its whole picture", async () => {
+    for (const row of table.cases) {
+      await opened({ size: [row.width, row.height], textures: row.textures }, async (screen) => {
+        await screen.press(row.keys);
+        const whole = await screen.canvas();
+        await screen.press("-=");
+        const last = await screen.canvas();
+        assert.ok(last.rgba.equals(whole.rgba), `${row.name}: the last step differs from the picture`);
+        assertSame(last, snapshot(["--window", `${row.width}x${row.height}`, "--keys", row.keys + "-="], row.textures),
+          row.name);
+      });
+    }
+  });
+
+  test("the step keys give the snapshot's pictures", async () => {
+    await opened({}, async (screen) => {
+      let typed = "d";
+      await screen.press(typed);
+      for (const keys of ["]", "==", "z", "[", "z0", "<<<<<<f", "]="]) {
+        typed += keys;
+        await screen.press(keys);
+        assertSame(await screen.canvas(), snapshot(["--keys", typed]), typed);
+      }
+    });
+  });
+
+  test("the strip has a chip per block, a click steps to its end, the slider moves the test", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("d");
+      const chips = screen.page.locator("#chips button");
+      assert.equal(await chips.count(), 2);
+      assert.match(await chips.nth(1).getAttribute("title"), /176 tested, 76 inside, 75 drawn, 1 hidden/);
+
+      await chips.nth(0).click();
+      await screen.settle();
+      assertSame(await screen.canvas(), snapshot(["--keys", "d", "--step", "1"]), "chip 1");
+      assert.equal(await chips.nth(0).getAttribute("class"), "current");
+
+      await screen.page.locator("#tests").fill("20");
+      await screen.settle();
+      assertSame(await screen.canvas(), snapshot(["--keys", "d", "--step", "1.20"]), "slider at 20");
+      assert.equal(await screen.page.locator("#test-count").textContent(), "block 1: test 20 of 54");
+
+      await screen.page.locator("#depth").check();
+      await screen.settle();
+      assertSame(await screen.canvas(), snapshot(["--keys", "d", "--step", "1.20", "--depth"]), "depth view");
+      const lines = await screen.lines();
+      assert.ok(lines.some((line) => line.startsWith("depth view: ")), JSON.stringify(lines));
+    });
+  });
+
+  test("pointing at a chip marks the pixels its block drew, and only while pointing", async () => {
+    await opened({}, async (screen) => {
+      await screen.press("d");
+      const marked = () => screen.page.evaluate(() => {
+        const overlay = document.getElementById("overlay");
+        const data = overlay.getContext("2d").getImageData(0, 0, overlay.width, overlay.height).data;
+        let count = 0;
+        for (let i = 3; i < data.length; i += 4) count += data[i] > 0;
+        return count;
+      });
+      await screen.page.locator("#chips button").nth(0).hover();
+      const first = await marked();
+      await screen.page.locator("#chips button").nth(1).hover();
+      const second = await marked();
+      assert.ok(first > 0 && second > first, `marked ${first} and ${second} screen pixels`);
+      await screen.page.mouse.move(0, 0);
+      assert.equal(await marked(), 0);
+    });
+  });
+});
