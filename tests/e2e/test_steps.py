@@ -86,7 +86,8 @@ class WithoutArguments(unittest.TestCase):
         done = subprocess.run([xharness.options.binary, "--bogus"], capture_output=True, text=True, timeout=30)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stderr.splitlines(),
-                         ["pixelpipe: unknown option '--bogus'; the options are --explore (the built-in scenes with the step keys)"])
+                         ["pixelpipe: unknown option '--bogus'; the options are --explore (the built-in scenes with the step keys)"
+                          " and --scene FILE.lua (a scene script)"])
 
     def test_the_step_keys_do_nothing(self):
         with started(textures=True) as program:
