@@ -47,6 +47,23 @@ async function steps(screen, keysBefore) {
   return timedKeys(screen, "=-");
 }
 
+// The comparison with the GPU of the frame on the page (recorded again,
+// three WebGL replays read back, compared, three canvases painted), with
+// the switch on, over a still scene.
+async function comparison(screen, keysBefore) {
+  await screen.press(keysBefore);
+  await screen.page.locator("#gpu-switch").check();
+  return screen.page.evaluate((repeats) => {
+    const times = [];
+    for (let i = 0; i < repeats; i++) {
+      const start = performance.now();
+      pixelpipeCompare.changed();
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, Repeats);
+}
+
 // The display callback that draws all frames, then the frames' playback.
 async function animation(screen, key, keysBefore) {
   await screen.press(keysBefore);
@@ -69,7 +86,7 @@ async function animation(screen, key, keysBefore) {
 
 function downloadSizes() {
   const files = ["pixelpipe.wasm", "pixelpipe.js", "pixelpipe.data", "editor.js", "page.js", "playground.js",
-    "timeline.js", "index.html"];
+    "timeline.js", "webgl_replay.js", "gpu_compare.js", "index.html"];
   return files.map((name) => {
     const bytes = fs.readFileSync(path.join(webDir, name));
     return { name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
@@ -93,6 +110,13 @@ try {
     await screen.close();
     console.log(`step keys in ${what}: handled, on the canvas: median ${ms(percentile(run.handled, 0.5))}, ` +
       `95% ${ms(percentile(run.handled, 0.95))}; next browser frame: median ${ms(percentile(run.painted, 0.5))}`);
+  }
+  for (const [keysBefore, what] of [["c", "scene c at pixel size 20"], ["d", "scene d at pixel size 20"],
+    ["/c", "scene c at pixel size 1"], ["/d", "scene d at pixel size 1"]]) {
+    screen = await pages.open();
+    const times = await comparison(screen, keysBefore);
+    await screen.close();
+    console.log(`comparison with the GPU, ${what}: median ${ms(percentile(times, 0.5))}, 95% ${ms(percentile(times, 0.95))}`);
   }
   for (const [keysBefore, size] of [["/", 1], ["", 20]]) {
     for (const key of "fgh") {

@@ -4,6 +4,7 @@
 #include "frame_record.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "scenario.h"
 #include "shell.h"
@@ -57,11 +58,14 @@ ComparedFrame recordComparedFrame(int frame)
     ComparingRecorder recorder(target, kept);
     Framebuffer& framebuffer = screenFramebuffer();
     int first = framebuffer.swaps() + 1;
+    // The front end's own listener (the page keeps frames to show) hears
+    // nothing of this redraw, and is back once it is done.
+    auto frontEnds = std::move(framebuffer.onSwap);
     framebuffer.onSwap = [&](const Framebuffer& f) {
         if (f.swaps() - first + 1 == target) kept.picture = f.shownVirtual();
     };
     redrawWith(recorder);
-    framebuffer.onSwap = nullptr;
+    framebuffer.onSwap = std::move(frontEnds);
     kept.record = recorder.record();
     kept.record.scene = CurrScenario;
     kept.record.frames = frames;

@@ -20,9 +20,9 @@
 // convention. With shift = 1/2 it samples at virtual x, where pixelpipe
 // does.
 //
-// Texels are fetched by pixelpipe's rule (wrap or clamp, then the nearest
-// texel by truncation) from GL's interpolated coordinates, so a texel can
-// differ only where the interpolation does.
+// Texels are fetched by pixelpipe's rule (texel_rule.h) from GL's
+// interpolated coordinates, so a texel can differ only where the
+// interpolation does.
 #include "gl_replay.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "libImage.h"
+#include "replay_input.h"
+#include "texel_rule.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ void main()
 }
 )";
 
-const char* const FragmentShader = R"(#version 330 core
+const char* const FragmentShaderHead = R"(#version 330 core
 in vec3 smoothColour;
 noperspective in vec3 affineColour;
 in vec2 smoothTexCoord;
@@ -63,40 +65,14 @@ uniform bool screenSpaceColour;     // pixelpipe blends colours in screen space
 uniform bool screenSpaceTexCoord;   // and texture coordinates in affine mode
 uniform int texturing;              // 0 none, 1 texels, 2 a texture without pixels
 uniform vec3 missingTexel;
-uniform bool clampTexture;
-uniform sampler2D image;
 uniform uint blockNumber;
 layout(location = 0) out vec4 fragColour;
 layout(location = 1) out uint fragBlock;
 
-float wrapCoord(float v)
-{
-    if (isinf(v) || isnan(v)) return 0.0;
-    if (v > 1.0) return v - trunc(v);
-    if (v < 0.0) return (v + 1.0) - trunc(v);
-    return v;
-}
+)";
 
-float clampCoord(float v)
-{
-    if (v > 1.0) return 1.0;
-    if (v >= 0.0) return v;
-    return 0.0;
-}
-
-int texelIndex(int size, float c)
-{
-    return clamp(int(float(size - 1) * c), 0, size - 1);
-}
-
-vec3 texel(vec2 st)
-{
-    vec2 a = clampTexture ? vec2(clampCoord(st.s), clampCoord(st.t))
-                          : vec2(wrapCoord(st.s), wrapCoord(st.t));
-    ivec2 size = textureSize(image, 0);
-    return texelFetch(image, ivec2(texelIndex(size.x, a.s), texelIndex(size.y, a.t)), 0).rgb;
-}
-
+// After the texel rule.
+const char* const FragmentShaderMain = R"(
 void main()
 {
     vec3 c = screenSpaceColour ? affineColour : smoothColour;
@@ -106,8 +82,6 @@ void main()
     fragBlock = blockNumber;
 }
 )";
-
-const int FloatsPerCorner = 9;   // clip x, y, z, w; r, g, b; s, t
 
 unsigned compile(GLenum type, const char* source, std::string& error)
 {
@@ -128,7 +102,8 @@ unsigned link(std::string& error)
 {
     unsigned program = glCreateProgram();
     unsigned vs = compile(GL_VERTEX_SHADER, VertexShader, error);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, FragmentShader, error);
+    std::string fragment = std::string(FragmentShaderHead) + TexelRuleGlsl + FragmentShaderMain;
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -147,29 +122,6 @@ unsigned renderbuffer(GLenum format, int columns, int rows)
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorage(GL_RENDERBUFFER, format, columns, rows);
     return name;
-}
-
-bool isTriangle(const BlockRecord& block)
-{
-    return block.type == TRIANGLES && block.corners.size() > 2;
-}
-
-// The corners a block hands GL: three for a triangle, every vertex for
-// points, none for a triangle block of fewer than three.
-int cornerCount(const BlockRecord& block)
-{
-    if (isTriangle(block)) return 3;
-    return block.type == POINTS ? (int)block.corners.size() : 0;
-}
-
-void appendCorners(const BlockRecord& block, std::vector<float>& out)
-{
-    for (int i = 0; i < cornerCount(block); i++) {
-        const RecordedCorner& c = block.corners[(size_t)i];
-        const float corner[FloatsPerCorner] = {c.clip[0],   c.clip[1],   c.clip[2],     c.clip[3],    c.colour[0],
-                                               c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]};
-        out.insert(out.end(), corner, corner + FloatsPerCorner);
-    }
 }
 
 }  // namespace
@@ -247,34 +199,28 @@ unsigned GlReplay::textureOf(const IMAGE* image)
     return name;
 }
 
-void GlReplay::drawBlock(const BlockRecord& block, int first, Conventions conventions)
+void GlReplay::drawBlock(const ReplayBlock& block, Conventions conventions)
 {
-    // Points are never textured.
-    const IMAGE* tex = isTriangle(block) && !block.texture.empty() ? find_image(block.texture.c_str()) : nullptr;
-    int texturing = !tex ? 0 : tex->data ? 1 : 2;
     glUniform1i(glGetUniformLocation(program, "screenSpaceColour"), conventions.interpolation);
     glUniform1i(glGetUniformLocation(program, "screenSpaceTexCoord"), conventions.interpolation && !block.perspective);
-    glUniform1i(glGetUniformLocation(program, "texturing"), texturing);
+    glUniform1i(glGetUniformLocation(program, "texturing"), (int)block.texturing);
     glUniform1ui(glGetUniformLocation(program, "blockNumber"), (unsigned)block.block);
-    if (texturing == 1) {
-        glBindTexture(GL_TEXTURE_2D, textureOf(tex));
+    if (block.texturing == Texturing::Texels) {
+        glBindTexture(GL_TEXTURE_2D, textureOf(block.image));
         glUniform1i(glGetUniformLocation(program, "clampTexture"), block.clamp);
     }
-    if (texturing == 2) {
-        float missing[3];
-        getTexel(tex, 0, 0, missing[0], missing[1], missing[2]);
-        glUniform3fv(glGetUniformLocation(program, "missingTexel"), 1, missing);
-    }
+    if (block.texturing == Texturing::MissingTexels)
+        glUniform3fv(glGetUniformLocation(program, "missingTexel"), 1, block.missingTexel);
     // Points are neither depth-tested nor written to the depth buffer.
-    if (isTriangle(block)) glEnable(GL_DEPTH_TEST);
+    if (block.triangle) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glDrawArrays(isTriangle(block) ? GL_TRIANGLES : GL_POINTS, first, cornerCount(block));
+    glDrawArrays(block.triangle ? GL_TRIANGLES : GL_POINTS, block.first, block.count);
 }
 
 bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPicture& out, std::string& error)
 {
-    std::vector<float> corners;
-    for (const BlockRecord& b : frame.record.blocks) appendCorners(b, corners);
+    ReplayInput input = replayInput(frame);
+    const std::vector<float>& corners = input.corners;
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(corners.size() * sizeof(float)), corners.data(), GL_STREAM_DRAW);
 
     float shift = conventions.samplePoint ? 0.5f : 0.0f;
@@ -291,11 +237,7 @@ bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPictu
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
 
-    int first = 0;
-    for (const BlockRecord& b : frame.record.blocks) {
-        drawBlock(b, first, conventions);
-        first += cornerCount(b);
-    }
+    for (const ReplayBlock& b : input.blocks) drawBlock(b, conventions);
     readBack(out);
     if (glGetError() != GL_NO_ERROR) {
         error = "GL could not draw the frame (out of memory, or a texture larger than it takes)";

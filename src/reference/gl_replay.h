@@ -11,6 +11,8 @@
 #include "conventions.h"
 #include "frame_record.h"
 
+struct ReplayBlock;
+
 struct GlPicture {
     RgbImage picture;   // top row first
     BlockGrid owner;    // the block GL drew last at each pixel
@@ -33,7 +35,7 @@ private:
     bool makeTarget(std::string& error);
     void makeVertexInput();
     unsigned textureOf(const IMAGE* image);
-    void drawBlock(const BlockRecord& block, int first, Conventions conventions);
+    void drawBlock(const ReplayBlock& block, Conventions conventions);
     void readBack(GlPicture& out) const;
 
     int columns = 0, rows = 0;

@@ -90,6 +90,10 @@ EM_JS(void, timelineChanged, (), {
     if (window.pixelpipeTimeline) pixelpipeTimeline.changed();
 });
 
+EM_JS(void, comparisonChanged, (), {
+    if (window.pixelpipeCompare) pixelpipeCompare.changed();
+});
+
 // After each script the page gave: its failure line, or "" if it ran to its end.
 EM_JS(void, tellScriptRan, (const char* failure), {
     pixelpipePage.scriptRan(UTF8ToString(failure));
@@ -179,6 +183,7 @@ void handleWaitingEvents()
     if (scripts.count > 0) finishScripts(scripts);
     keepSwappedFrames();
     timelineChanged();
+    comparisonChanged();
 }
 
 void arrive(PageEvent event)

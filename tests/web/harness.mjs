@@ -53,11 +53,16 @@ function chromiumPath() {
   }
 }
 
-export function launchBrowser() {
+// Headless Chromium has no GPU here; its WebGL2 is SwiftShader's, which
+// it gives only with --use-angle=swiftshader --enable-unsafe-swiftshader
+// (without them it still falls back to it, but logs a deprecation error).
+// `extraArgs` add flags of a test's own.
+export function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
-    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync"],
+    args: ["--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
+      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      ...extraArgs],
   });
 }
 
