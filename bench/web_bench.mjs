@@ -85,8 +85,9 @@ async function animation(screen, key, keysBefore) {
 }
 
 function downloadSizes() {
-  return ["pixelpipe.wasm", "pixelpipe.js", "pixelpipe.data", "page.js", "timeline.js", "webgl_replay.js", "gpu_compare.js",
-    "index.html"].map((name) => {
+  const files = ["pixelpipe.wasm", "pixelpipe.js", "pixelpipe.data", "editor.js", "page.js", "playground.js",
+    "timeline.js", "webgl_replay.js", "gpu_compare.js", "index.html"];
+  return files.map((name) => {
     const bytes = fs.readFileSync(path.join(webDir, name));
     return { name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   });

@@ -8,7 +8,7 @@ BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut
 TEST_PACKAGES="xvfb xauth xdotool x11-apps python3 clang libclang-rt-dev"
 # The web page and its browser tests. npm comes with some builds of nodejs
 # and is a package of its own in Debian's.
-WEB_PACKAGES="emscripten nodejs"
+WEB_PACKAGES="emscripten nodejs dpkg-dev debian-archive-keyring"
 WEB_TEST_PACKAGES="chromium python3"
 
 ensure_web_packages() {
@@ -32,8 +32,49 @@ install_web_test_modules() {
 # Its optimiser needs the acorn module of Debian's node modules.
 build_web() {
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-    emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    fetch_lua_source "$ROOT/build-web/lua"
+    install_editor_packages "$ROOT/src/web"
+    emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release \
+        -DPIXELPIPE_LUA_SOURCE="$ROOT/build-web/lua/source" >/dev/null
     cmake --build "$ROOT/build-web" -j "$(nproc)"
+}
+
+# The npm packages the page's editor is bundled from, as package-lock.json
+# pins them; installed again only when the lockfile changes.
+install_editor_packages() {
+    local dir=$1
+    [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+    (cd "$dir" && npm ci --no-audit --no-fund --silent) || {
+        echo "npm could not install the editor's packages in $dir; check that this machine reaches the npm registry" >&2
+        exit 1
+    }
+}
+
+# The page's Lua interpreter is built from Debian's own lua5.4 source
+# package, the source of the native liblua5.4-dev, so scripts behave alike in
+# every front end. apt-get fetches it with a source list, state and cache of
+# its own inside DIR, leaving the machine's apt setup untouched; dpkg-source
+# unpacks it (with Debian's patches) into DIR/source. Fetched once per build
+# folder.
+LUA_SOURCE_LINE="deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
+
+fetch_lua_source() {
+    local dir=$1
+    [ -f "$dir/source/src/lua.h" ] && return 0
+    rm -rf "$dir"
+    mkdir -p "$dir/apt/sources.list.d" "$dir/apt/state/lists/partial" "$dir/apt/cache/archives/partial" "$dir/download"
+    echo "$LUA_SOURCE_LINE" >"$dir/apt/sources.list"
+    local apt=(apt-get -q -o Dir::Etc::SourceList="$dir/apt/sources.list"
+        -o Dir::Etc::SourceParts="$dir/apt/sources.list.d"
+        -o Dir::State="$dir/apt/state" -o Dir::Cache="$dir/apt/cache")
+    echo "Fetching Debian's lua5.4 source package for the web page"
+    if ! { "${apt[@]}" update && (cd "$dir/download" && "${apt[@]}" source lua5.4); } >"$dir/fetch.log" 2>&1; then
+        tail -n 5 "$dir/fetch.log" >&2
+        echo "could not fetch or unpack Debian's lua5.4 source package (log: $dir/fetch.log);" \
+            "check that this machine reaches Debian's archive and that dpkg-dev is installed" >&2
+        exit 1
+    fi
+    mv "$dir"/download/lua5.4-*/ "$dir/source"
 }
 
 # Installs the given Debian packages that are missing: with apt-get as root,

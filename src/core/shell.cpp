@@ -114,8 +114,10 @@ static int colourDistance(const float* colour, const unsigned char* screen)
 // Of the squares covering a window pixel, the one drawn last is seen there.
 // The frame's drawing order is not kept, so the screen decides: the history
 // whose colour is the window pixel's; between equal colours, the pixel the
-// rasteriser walks later (rows bottom to top, each left to right).
-static bool shownHistoryAt(int windowX, int windowY, PixelHistory& shown)
+// rasteriser walks later (rows bottom to top, each left to right). The
+// screen holds the frame the scene ends on; asked for an earlier `frame`
+// (the page shows any), the colours of that frame are matched against it.
+static bool shownHistoryAt(int windowX, int windowY, int frame, PixelHistory& shown)
 {
     if (windowX < 0 || windowX >= RealWidth || windowY < 0 || windowY >= RealHeight) return false;
     int row = RealHeight - 1 - windowY;
@@ -124,7 +126,7 @@ static bool shownHistoryAt(int windowX, int windowY, PixelHistory& shown)
     std::vector<int> ys = coveringOnAxis(row, nearestY, VirtHeight, pointRows);
     if (!onGrid(xs[0], ys[0])) return false;
     if (xs.size() == 1 && ys.size() == 1) {
-        shown = historyOf(xs[0], ys[0], 0);
+        shown = historyOf(xs[0], ys[0], frame);
         return true;
     }
     std::vector<unsigned char> screenRow((size_t)(windowX + 1) * 3);
@@ -133,7 +135,7 @@ static bool shownHistoryAt(int windowX, int windowY, PixelHistory& shown)
     int best = -1;
     for (int y : ys)
         for (int x : xs) {
-            PixelHistory candidate = historyOf(x, y, 0);
+            PixelHistory candidate = historyOf(x, y, frame);
             int distance = colourDistance(candidate.shown, screen);
             if (best < 0 || distance <= best) {
                 best = distance;
@@ -146,7 +148,7 @@ static bool shownHistoryAt(int windowX, int windowY, PixelHistory& shown)
 bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
 {
     PixelHistory shown;
-    if (!shownHistoryAt(windowX, windowY, shown)) return false;
+    if (!shownHistoryAt(windowX, windowY, 0, shown)) return false;
     *x = shown.x;
     *y = shown.y;
     return true;
@@ -171,10 +173,10 @@ void redrawWith(FrameListener& listener)
     drawFrame();
 }
 
-void clickCallback(int windowX, int windowY)
+void clickCallback(int windowX, int windowY, int frame)
 {
     PixelHistory shown;
-    if (!shownHistoryAt(windowX, windowY, shown)) {
+    if (!shownHistoryAt(windowX, windowY, frame, shown)) {
         message("click at (%d, %d) is off the grid\n", windowX, windowY);
         return;
     }

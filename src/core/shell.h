@@ -59,9 +59,9 @@ class FrameListener;
 void redrawWith(FrameListener& listener);
 
 // A left click at window pixel (windowX, windowY): prints the history of
-// the virtual pixel there in the frame on screen, or says the click is off
-// the grid.
-void clickCallback(int windowX, int windowY);
+// the virtual pixel there in frame `frame` (0: the frame the scene ends on,
+// which the window shows), or says the click is off the grid.
+void clickCallback(int windowX, int windowY, int frame = 0);
 
 // The key table, as the 'H' key prints it.
 void printHelp();

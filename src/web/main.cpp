@@ -2,11 +2,20 @@
 // swapped frame put on the page's canvas.
 //
 // A browser shows nothing until a callback returns, but an animation swaps
-// its 40 frames inside one display callback. The frames are therefore kept
-// as they are swapped and shown one per browser frame afterwards. Keys and
-// clicks that arrive while frames are still to be shown wait, as they wait
-// in the window's event queue while the animation runs, and are handled
-// together once the last frame is on the page, before the frame they ask for.
+// its frames inside one display callback. The frames are therefore kept as
+// they are swapped and played one per browser frame afterwards. Keys and
+// clicks that arrive while the frames play wait, as they wait in the
+// window's event queue while the animation runs, and are handled together
+// once the last frame is on the page, before the frame they ask for.
+//
+// The page can also pause the playing and show any kept frame; a click then
+// gives the history of the frame shown, and keys are handled at once.
+//
+// The page's scene script comes as text from the editor, a link or a file,
+// and waits like a key; it is drawn as the key 's' draws it. A script that
+// fails leaves the last good picture on the page, and its text is replaced
+// by the last good one, so that what is drawn again (a key, a click's
+// history) is what the page shows.
 #include <dirent.h>
 #include <emscripten.h>
 #include <unistd.h>
@@ -19,8 +28,10 @@
 
 #include "framebuffer.h"
 #include "keys.h"
+#include "libImage.h"
 #include "quoted.h"
 #include "recorder.h"
+#include "scene_script.h"
 #include "screen.h"
 #include "shell.h"
 #include "stepping.h"
@@ -28,17 +39,47 @@
 
 namespace {
 
+// A script the page starts with is shown as the window shows the script
+// it is started with: without the line the key 's' prints. A step comes
+// from the timeline strip.
+enum class EventKind { Key, Click, Script, StartScript, StepTo };
+
 struct PageEvent {
-    enum Kind { Key, Click, StepTo } kind;
+    EventKind kind;
     unsigned char key;
-    int x, y;   // a click's canvas pixel; a step's block and test
+    int x, y;           // a click's canvas pixel; a step's block and test
+    std::string text;   // of a script
 };
+
+const char* const ScriptName = "scene.lua";
 
 const int MaxSide = 1280;   // every kept frame of an animation is a full picture
 
-std::deque<RgbImage> unshownFrames;
+// The frames of the last display that drew any, and the one on the page
+// (-1 before the first is shown). An animation swaps each of its frames and
+// then once more, with the grid drawn over its last frame: that picture,
+// which the window is left with, stands for the last frame.
+struct KeptFrames {
+    std::vector<RgbImage> frames;
+    int onPage = -1;
+    bool paused = false;
+
+    int count() const { return (int)frames.size(); }
+    bool lastOnPage() const { return onPage == count() - 1; }
+    bool playing() const { return !paused && !lastOnPage(); }
+
+    // Frames of the scene, numbered from 1, and where each is kept.
+    int sceneFrames() const { return count() > 1 ? count() - 1 : count(); }
+    int indexOf(int frame) const { return frame == sceneFrames() ? count() - 1 : frame - 1; }
+    int frameOnPage() const { return lastOnPage() ? sceneFrames() : onPage + 1; }
+};
+
+KeptFrames kept;
+std::vector<RgbImage> swapped;   // frames of the display under way
 std::deque<PageEvent> waitingEvents;
 std::vector<unsigned char> rgba;
+SceneScript pageScript;
+std::string goodText;   // of the last script that ran to its end
 FrameRecord timeline;   // of the frame on the page, as the strip shows it
 
 EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
@@ -53,9 +94,14 @@ EM_JS(void, comparisonChanged, (), {
     if (window.pixelpipeCompare) pixelpipeCompare.changed();
 });
 
-void showNextFrame()
+// After each script the page gave: its failure line, or "" if it ran to its end.
+EM_JS(void, tellScriptRan, (const char* failure), {
+    pixelpipePage.scriptRan(UTF8ToString(failure));
+});
+
+void showFrame(int index)
 {
-    const RgbImage& frame = unshownFrames.front();
+    const RgbImage& frame = kept.frames[index];
     size_t count = (size_t)frame.width * frame.height;
     rgba.resize(count * 4);
     for (size_t i = 0; i < count; i++) {
@@ -65,25 +111,77 @@ void showNextFrame()
         rgba[4 * i + 3] = 255;
     }
     putOnCanvas(rgba.data(), frame.width, frame.height);
-    unshownFrames.pop_front();
+    kept.onPage = index;
 }
 
+// The frames a display just swapped replace the kept ones and start playing.
+void keepSwappedFrames()
+{
+    if (swapped.empty()) return;
+    kept.frames.swap(swapped);
+    swapped.clear();
+    kept.onPage = -1;
+    kept.paused = false;
+    showFrame(0);
+}
+
+// The scripts one batch of events gave: how many, the last one's text, and
+// the scene shown before the first.
+struct ScriptsGiven {
+    int count = 0;
+    std::string text;
+    char sceneBefore = 0;
+};
+
+// A script's display: kept if it ran to its end; otherwise the frames it
+// swapped are dropped, and the scene before it and the last good text come
+// back, so that what is drawn again is what stays on the page.
+void finishScripts(const ScriptsGiven& given)
+{
+    const std::string failure = pageScript.lastError();
+    if (failure.empty()) {
+        goodText = given.text;
+    } else {
+        swapped.clear();
+        pageScript.setText(ScriptName, goodText);
+        CurrScenario = given.sceneBefore;
+    }
+    for (int i = 0; i < given.count; i++) tellScriptRan(failure.c_str());
+}
+
+// A click asks for the frame on the page, unless a key before it in the same
+// batch asked for a new picture: then it means the frame the keys end on.
+// Of several scripts waiting, each replaces the one before; the last is drawn.
 void handleWaitingEvents()
 {
+    int clickFrame = kept.lastOnPage() ? 0 : kept.onPage + 1;
+    ScriptsGiven scripts;
     while (!waitingEvents.empty()) {
-        PageEvent event = waitingEvents.front();
+        PageEvent event = std::move(waitingEvents.front());
         waitingEvents.pop_front();
-        if (event.kind == PageEvent::Click) {
-            clickCallback(event.x, event.y);
-        } else if (event.kind == PageEvent::StepTo) {
+        if (event.kind == EventKind::Click) {
+            clickCallback(event.x, event.y, clickFrame);
+            continue;
+        }
+        if (event.kind == EventKind::Script || event.kind == EventKind::StartScript) {
+            if (scripts.count++ == 0) scripts.sceneBefore = CurrScenario;
+            scripts.text = std::move(event.text);
+            pageScript.setText(ScriptName, scripts.text);
+        }
+        if (event.kind == EventKind::StartScript) {
+            CurrScenario = 's';
+            ScreenRedisplay();
+        } else if (event.kind == EventKind::StepTo) {
             stepTo(event.x, event.y);
             ScreenRedisplay();
         } else {
             keyCallback(event.key, 0, 0);
         }
+        clickFrame = 0;
     }
     drawAskedFrame();
-    if (!unshownFrames.empty()) showNextFrame();
+    if (scripts.count > 0) finishScripts(scripts);
+    keepSwappedFrames();
     timelineChanged();
     comparisonChanged();
 }
@@ -91,7 +189,7 @@ void handleWaitingEvents()
 void arrive(PageEvent event)
 {
     waitingEvents.push_back(event);
-    if (unshownFrames.empty()) handleWaitingEvents();
+    if (!kept.playing()) handleWaitingEvents();
 }
 
 // Without the packed texture files, scenes g and h show what a missing
@@ -136,40 +234,84 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     int width = RealWidth, height = RealHeight;
     takePageParameters(std::string(size, (size_t)sizeLength), std::string(textures, (size_t)texturesLength), width,
                        height);
-    Workbench = true;
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
-        unshownFrames.push_back(framebuffer.shown());
+        swapped.push_back(framebuffer.shown());
     };
+    Workbench = true;
+    pageScript.setText(ScriptName, "");
+    setUserScene(&pageScript);
     startFramebufferScreen(width, height);
-    if (!unshownFrames.empty()) showNextFrame();
+    keepSwappedFrames();
 }
 
-// One browser frame: the next kept frame, or else what has been waiting.
-// The last frame of an animation thus stays on the page for at least one
-// browser frame before the next key changes it.
+// One browser frame: the next frame of those playing, or else what has
+// been waiting. The last frame of an animation thus stays on the page for at
+// least one browser frame before the next key changes it.
 EMSCRIPTEN_KEEPALIVE void pageFrame()
 {
-    if (!unshownFrames.empty())
-        showNextFrame();
+    if (kept.playing())
+        showFrame(kept.onPage + 1);
     else if (!waitingEvents.empty())
         handleWaitingEvents();
 }
 
 EMSCRIPTEN_KEEPALIVE void pageKey(int key)
 {
-    arrive({PageEvent::Key, (unsigned char)key, 0, 0});
+    arrive({EventKind::Key, (unsigned char)key, 0, 0, {}});
 }
 
 EMSCRIPTEN_KEEPALIVE void pageClick(int canvasX, int canvasY)
 {
-    arrive({PageEvent::Click, 0, canvasX, canvasY});
+    arrive({EventKind::Click, 0, canvasX, canvasY, {}});
 }
 
 // The step cursor to the end of block `block` (test -1) or after `test`
 // of its pixel tests, as the timeline strip and its slider ask.
 EMSCRIPTEN_KEEPALIVE void pageStepTo(int block, int test)
 {
-    arrive({PageEvent::StepTo, 0, block, test});
+    arrive({EventKind::StepTo, 0, block, test, {}});
+}
+
+// Draws the `length` bytes at `text` as the scene script, once what waits
+// before it is done, as 's' draws it or, `atStart`, as the page's first
+// picture; tellScriptRan reports how it went. Bytes, not a C
+// string: a file that is not text must reach the binding as it is.
+EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text, int length, int atStart)
+{
+    EventKind kind = atStart ? EventKind::StartScript : EventKind::Script;
+    arrive({kind, 's', 0, 0, std::string(text, (size_t)length)});
+}
+
+// Whether a texture called `name` has been read: a new file of that name
+// would not be seen.
+EMSCRIPTEN_KEEPALIVE int pageTextureInUse(const char* name)
+{
+    return find_image(name) != nullptr;
+}
+
+// Reads texture file `name` as a bind reads it, printing its size or what is
+// wrong with it, and forgets it again: the first bind reads it anew.
+EMSCRIPTEN_KEEPALIVE void pageCheckTexture(const char* name)
+{
+    FILE* file = fopen(name, "rb");
+    if (!file) return;
+    IMAGE scratch = {};
+    snprintf(scratch.name, sizeof scratch.name, "%s", name);
+    readPPM(&scratch, file);
+    fclose(file);
+    free(scratch.data);
+}
+
+// The longest script text the binding takes, in bytes.
+EMSCRIPTEN_KEEPALIVE double pageScriptTextLimit()
+{
+    return (double)ScriptBudget::TextBytes;
+}
+
+// The longest side of a texture the reader takes.
+EMSCRIPTEN_KEEPALIVE int pageMaxImageSide()
+{
+    return MaxImageSide;
 }
 
 EMSCRIPTEN_KEEPALIVE void pageHelp()
@@ -219,10 +361,44 @@ EMSCRIPTEN_KEEPALIVE const int* pageBlockPixels(int block)
     return found.data();
 }
 
-// Frames and events still to come: 0 once the page shows what the keys asked for.
+// Pausing keeps the frame on the page; going on plays from it, or from the
+// first frame once the last is shown.
+EMSCRIPTEN_KEEPALIVE void pagePause(int pause)
+{
+    if (!pause && kept.lastOnPage() && kept.count() > 1) kept.onPage = -1;
+    kept.paused = pause != 0;
+}
+
+// Shows frame `frame` (from 1) of the scene and pauses there.
+EMSCRIPTEN_KEEPALIVE void pageShowFrame(int frame)
+{
+    if (frame < 1 || frame > kept.sceneFrames()) return;
+    kept.paused = true;
+    showFrame(kept.indexOf(frame));
+}
+
+EMSCRIPTEN_KEEPALIVE int pageFrameCount()
+{
+    return kept.sceneFrames();
+}
+
+// The scene's frame on the page, from 1.
+EMSCRIPTEN_KEEPALIVE int pageFrameShown()
+{
+    return kept.frameOnPage();
+}
+
+EMSCRIPTEN_KEEPALIVE int pagePaused()
+{
+    return kept.paused ? 1 : 0;
+}
+
+// Frames still to play and events still waiting: 0 once the page shows what
+// the keys asked for (or the playing is paused).
 EMSCRIPTEN_KEEPALIVE int pageBusy()
 {
-    return (int)(unshownFrames.size() + waitingEvents.size());
+    int toPlay = kept.playing() ? kept.count() - 1 - kept.onPage : 0;
+    return toPlay + (int)waitingEvents.size();
 }
 
 }

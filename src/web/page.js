@@ -1,7 +1,9 @@
 // The page around the program: puts its frames on the canvas, its output in
-// the console pane and its key table beside the screen, and passes keys and
-// left clicks to it. Page parameters (read by the program): size=WIDTHxHEIGHT
-// (the window size), textures=no (start without the packed texture files).
+// the console pane and its key table under it, passes keys typed outside the
+// editor and left clicks to it, and gives the playground (playground.js) its
+// way in: scripts to draw, examples, textures. Page parameters (read by the
+// program): size=WIDTHxHEIGHT (the window size), textures=no (start without
+// the packed texture files); scene= is the playground's.
 "use strict";
 
 const params = new URLSearchParams(location.search);
@@ -13,11 +15,51 @@ let printInto = consolePane;
 let running = false;
 
 function appendLine(pane, text) {
-  pane.append(text + "\n");
+  if (pane === consolePane && playground.formatLine) pane.append(playground.formatLine(text));
+  else pane.append(text + "\n");
   pane.scrollTop = pane.scrollHeight;
 }
 
+// What the playground (playground.js) uses of the program.
+const playground = {
+  formatLine: null,         // the output pane's line for a printed line
+  runFromKey: null,         // what the key 's' does
+  ready: () => running,
+  whenStarted: [],
+  onReady(callback) {
+    this.whenStarted.push(callback);
+  },
+  scriptsRunning: [],       // callbacks of runText, oldest first
+
+  // Draws `script` (a string, or the bytes of a file) as the scene script,
+  // as 's' does or, `atStart`, as the page's first picture; done(failure)
+  // follows, with failure null or { message, line }.
+  runText(script, done, atStart = false) {
+    const bytes = typeof script === "string" ? new TextEncoder().encode(script) : script;
+    const at = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, at);
+    this.scriptsRunning.push(done);
+    call(Module._pageRunScript, at, bytes.length, atStart ? 1 : 0);
+    Module._free(at);
+  },
+  exampleNames: () => Module.FS.readdir(ExampleFolder).filter((name) => name.endsWith(".lua")).sort(),
+  exampleText: (name) => Module.FS.readFile(`${ExampleFolder}/${name}`, { encoding: "utf8" }),
+  // Puts texture file `name` where myBindTexture finds it and reads it once,
+  // as the program reads textures; false if the name is taken.
+  addTexture(name, bytes) {
+    if (Module.ccall("pageTextureInUse", "number", ["string"], [name])) return false;
+    Module.FS.writeFile("/" + name, bytes);
+    call(() => Module.ccall("pageCheckTexture", null, ["string"], [name]));
+    return true;
+  },
+  say: (line) => appendLine(consolePane, line),
+  scriptTextLimit: () => Module._pageScriptTextLimit(),
+  maxImageSide: () => Module._pageMaxImageSide(),
+};
+const ExampleFolder = "/scenes";
+
 window.pixelpipePage = {
+  started: false,           // set once the playground has given its first script
   show(pixels, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -25,6 +67,14 @@ window.pixelpipePage = {
     }
     const clamped = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
     context.putImageData(new ImageData(clamped, width, height), 0, 0);
+  },
+  // A failure line reads "NAME:LINE: message".
+  scriptsRan: 0,             // scripts drawn or failed since the page opened
+  scriptRan(failure) {
+    this.scriptsRan++;
+    const done = playground.scriptsRunning.shift();
+    const line = failure.match(/^[^:]*:(\d+):/);
+    if (done) done(failure ? { message: failure, line: line ? Number(line[1]) : 0 } : null);
   },
 };
 
@@ -44,8 +94,33 @@ function call(entry, ...args) {
   }
 }
 
+// The frame controls under the screen, shown for an animation: pause or
+// play, and a slider that shows any of its frames (and pauses there).
+const frameTools = {
+  box: document.getElementById("frames"),
+  pause: document.getElementById("pause"),
+  slider: document.getElementById("frameSlider"),
+  number: document.getElementById("frameNumber"),
+
+  follow() {
+    const count = Module._pageFrameCount();
+    this.box.hidden = count <= 1;
+    if (count <= 1) return;
+    const shown = Module._pageFrameShown();
+    this.slider.max = count;
+    this.slider.value = shown;
+    this.number.textContent = `frame ${shown} of ${count}`;
+    this.pause.textContent = Module._pagePaused() || shown === count ? "Play" : "Pause";
+  },
+};
+frameTools.pause.addEventListener("click", () => {
+  call(Module._pagePause, frameTools.pause.textContent === "Pause" ? 1 : 0);
+});
+frameTools.slider.addEventListener("input", () => call(Module._pageShowFrame, Number(frameTools.slider.value)));
+
 function browserFrame() {
   call(Module._pageFrame);
+  if (running) frameTools.follow();
   if (running) requestAnimationFrame(browserFrame);
 }
 
@@ -64,6 +139,7 @@ var Module = {
     call(() => Module.ccall("pageStart", null, ["string", "number", "string", "number"],
       [size, Module.lengthBytesUTF8(size), textures, Module.lengthBytesUTF8(textures)]));
     if (running) requestAnimationFrame(browserFrame);
+    if (running) for (const callback of playground.whenStarted) callback();
   },
 };
 
@@ -80,11 +156,19 @@ function keyCode(event) {
   return NamedKeys[event.key] ?? null;
 }
 
+// Keys typed into the editor and the page's controls are theirs.
+function forTheProgram(event) {
+  return !(event.target instanceof Element && event.target.closest("#editor, input, select, textarea, button"));
+}
+
 window.addEventListener("keydown", (event) => {
   const code = keyCode(event);
-  if (code === null || !running) return;
+  if (code === null || !running || !forTheProgram(event)) return;
   if (event.key !== "Tab") event.preventDefault();
-  call(Module._pageKey, code);
+  // 's' shows the scene script: the editor's text, as the window's 's'
+  // reads the script file afresh.
+  if (event.key === "s" && playground.runFromKey) playground.runFromKey();
+  else call(Module._pageKey, code);
 });
 
 // Clicks on the frame around the canvas fall off the grid, as they would

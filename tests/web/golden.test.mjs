@@ -3,7 +3,7 @@
 // centre, and the console pane shows the lines the window prints.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { differences, goldenTable, inOrder, startPageServer } from "./harness.mjs";
+import { assertGolden, goldenTable, inOrder, startPageServer } from "./harness.mjs";
 
 const table = goldenTable();
 // What drawing prints besides the keys' own lines.
@@ -22,14 +22,7 @@ for (const row of table.cases) {
       await screen.press(row.keys);
       const canvas = await screen.canvas();
       assert.deepEqual([canvas.width, canvas.height], [row.width, row.height]);
-      const found = row.goldens.map((golden) => ({
-        path: golden.path,
-        differing: differences(canvas, row.centres, golden.pixels, row.grid[0]),
-      }));
-      const best = found.reduce((a, b) => (b.differing.length < a.differing.length ? b : a));
-      assert.equal(best.differing.length, 0,
-        `${best.differing.length} virtual pixels differ from ${best.path}, first: ` +
-        best.differing.slice(0, 5).map((d) => `(${d.x}, ${row.grid[1] - 1 - d.yFromTop}) want ${d.want} got ${d.got}`).join("; "));
+      assertGolden(canvas, row);
 
       const lines = await screen.lines();
       assert.ok(inOrder(row.printed, lines), `console ${JSON.stringify(lines)} lacks ${JSON.stringify(row.printed)}`);

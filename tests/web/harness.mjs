@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -94,18 +95,26 @@ export async function startPageServer() {
   };
 }
 
-// Opens the page with options { size: [w, h], textures: false, query } and
-// waits for its first picture.
+// Every byte of `bytes` as %XX: a scene parameter that may hold any byte.
+export function percentEncoded(bytes) {
+  return [...Buffer.from(bytes)].map((b) => "%" + b.toString(16).padStart(2, "0")).join("");
+}
+
+// Opens the page with options { size: [w, h], textures: false, scene (the
+// bytes or text of a scene script), query, hash } and waits for its first
+// picture.
 export async function openPage(browser, baseUrl, options = {}) {
   const params = new URLSearchParams(options.query || {});
   if (options.size) params.set("size", options.size.join("x"));
   if (options.textures === false) params.set("textures", "no");
+  let search = params.toString();
+  if (options.scene !== undefined) search += (search ? "&" : "") + "scene=" + percentEncoded(options.scene);
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => message.type() === "error" && errors.push(`console: ${message.text()}`));
   page.on("response", (response) => response.status() >= 400 && errors.push(`${response.status()} ${response.url()}`));
-  await page.goto(`${baseUrl}index.html?${params}`);
+  await page.goto(`${baseUrl}index.html?${search}${options.hash ? "#" + options.hash : ""}`);
   const screen = new Screen(page, errors);
   if (options.waitForStart !== false) await screen.settle();
   await page.locator("#screen").focus();
@@ -120,7 +129,8 @@ export class Screen {
 
   // Until the program runs and every frame and event it was given is done.
   async settle() {
-    await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._pageBusy() === 0,
+    await this.page.waitForFunction(() => window.Module && Module.calledRun && pixelpipePage.started &&
+      Module._pageBusy() === 0,
       null, { polling: "raf", timeout: 20000 });
   }
 
@@ -181,6 +191,66 @@ export function goldenTable() {
   return JSON.parse(json);
 }
 
+// Runs the snapshot program on scene script `text`, saved as scene.lua (the
+// page's name for its script) in a folder of its own where it runs, with
+// the arguments `args("scene.lua", folder)`; returns its standard output and
+// the folder's out.ppm if it wrote one.
+function snapshotWithScript(text, args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-page-"));
+  try {
+    fs.writeFileSync(path.join(dir, "scene.lua"), text);
+    const stdout = execFileSync(snapshotProgram, args("scene.lua", dir), { cwd: dir, encoding: "utf8", stdio: "pipe" });
+    const out = path.join(dir, "out.ppm");
+    return { stdout, picture: fs.existsSync(out) ? readPpm(fs.readFileSync(out)) : null };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What the snapshot program draws for scene script `text` after `keys` in a
+// window of `window` pixels, with the sample textures or those of
+// `textures`, in the last frame or frame `frame`: { width, height, rgb } of
+// a binary PPM, and the lines it prints.
+export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
+  const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
+    "--window", window.join("x"),
+    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
+    "-o", path.join(dir, "out.ppm")]);
+  return { picture, lines: stdout.split("\n").slice(0, -1) };
+}
+
+// The lines the snapshot program prints for the history of virtual pixel
+// (x, y) of scene script `text` in frame `frame` (0: the last).
+export function historyOfScript(text, x, y, frame = 0) {
+  return snapshotWithScript(text, (script) => ["--textures", path.join(root, "build"), "--scene", script,
+    ...(frame ? ["--frame", String(frame)] : []), "--history", `${x},${y}`]).stdout.trimEnd().split("\n");
+}
+
+export function readPpm(bytes) {
+  const header = bytes.subarray(0, 64).toString("latin1").match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  return { width, height, rgb: bytes.subarray(header[0].length) };
+}
+
+// Canvas pixels that differ from picture `ppm`, which the snapshot program
+// drew with the same framebuffer code, so byte for byte: [{x, y, want, got}]
+// (y from the top); one entry naming the size if the sizes differ.
+export function pictureDifferences(canvas, ppm) {
+  if (canvas.width !== ppm.width || canvas.height !== ppm.height) return [{ size: [ppm.width, ppm.height] }];
+  const found = [];
+  for (let i = 0; i < ppm.width * ppm.height; i++) {
+    const want = [...ppm.rgb.subarray(3 * i, 3 * i + 3)];
+    const got = [...canvas.rgba.subarray(4 * i, 4 * i + 3)];
+    if (want.some((w, c) => w !== got[c])) found.push({ x: i % ppm.width, y: Math.floor(i / ppm.width), want, got });
+  }
+  return found;
+}
+
+// The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
+export function scriptTable() {
+  return JSON.parse(execFileSync("python3", [path.join(here, "script_table.py")], { encoding: "utf8" }));
+}
+
 export const Tolerance = 2;   // per channel, as the window tests allow
 
 // Virtual pixels whose centre on the canvas differs from `golden` (a hex
@@ -195,6 +265,20 @@ export function differences(canvas, centres, golden, gridWidth) {
     }
   }
   return found;
+}
+
+// Fails unless the canvas shows, at every virtual pixel centre, one of the
+// golden pictures of table row `row`.
+export function assertGolden(canvas, row) {
+  const found = row.goldens.map((golden) => ({
+    path: golden.path,
+    differing: differences(canvas, row.centres, golden.pixels, row.grid[0]),
+  }));
+  const best = found.reduce((a, b) => (b.differing.length < a.differing.length ? b : a));
+  assert.equal(best.differing.length, 0,
+    `${best.differing.length} virtual pixels differ from ${best.path}, first: ` +
+    best.differing.slice(0, 5).map((d) => `(${d.x}, ${row.grid[1] - 1 - d.yFromTop}) want ${d.want} got ${d.got}`)
+      .join("; "));
 }
 
 // Whether `wanted` occurs in `lines` in order, maybe with others between;

@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { goldenTable, inOrder, pixelAt, root, webDir, startPageServer } from "./harness.mjs";
+import { goldenTable, inOrder, pixelAt, root, snapshotProgram, webDir, startPageServer } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
@@ -134,8 +134,7 @@ describe("clicks", () => {
 });
 
 describe("pixel history", () => {
-  // The native snapshot program, built by the test command beside the page.
-  const snapshot = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
+  const snapshot = snapshotProgram;
 
   test("a click prints the pixel's history, line for line as the snapshot program does", async (t) => {
     if (!fs.existsSync(snapshot)) return t.skip(`no ${snapshot}: build the native program first`);

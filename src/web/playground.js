@@ -1,0 +1,325 @@
+// The playground around the screen: the script editor, running the script
+// (Run, Ctrl+Enter, Auto-run), the examples menu, keeping the text in the
+// browser and in links, adding textures, and the pixel history's links back
+// to the script's lines.
+"use strict";
+
+const ScriptName = "scene.lua";
+const StorageKey = "pixelpipe.script";
+const AutoRunPause = 300;   // ms after the last edit
+const DefaultExample = "c.lua";
+
+const scriptMessage = document.getElementById("scriptMessage");
+const examplesMenu = document.getElementById("examples");
+const autoRun = document.getElementById("autorun");
+let editor = null;
+let loadedText = null;    // the text last loaded from a file
+let autoRunTimer = 0;
+
+// ---- running ------------------------------------------------------------
+
+// The browser may refuse storage (private windows, a full quota): then the
+// text is simply not kept.
+function keep(text) {
+  try {
+    localStorage.setItem(StorageKey, text);
+  } catch {
+    // nothing kept
+  }
+}
+
+function kept() {
+  try {
+    return localStorage.getItem(StorageKey);
+  } catch {
+    return null;
+  }
+}
+
+// The editor's text goes to the program as its scene script and is drawn
+// as `s` draws it, as a student edits the file and presses `s` in the
+// window. A file or an address gives its bytes as they are, so that one that
+// is not text is judged as the command line judges it; the editor shows what
+// of them reads as text.
+function runScript(bytes = null, atStart = false) {
+  clearTimeout(autoRunTimer);
+  if (!playground.ready()) return;
+  const text = editor.text();
+  keep(text);
+  editor.markError(0);
+  scriptMessage.textContent = "";
+  playground.runText(bytes ?? text, (failure) => {
+    if (!failure) return;
+    scriptMessage.textContent = failure.message;
+    editor.markError(failure.line);
+  }, atStart);
+}
+
+function edited() {
+  clearTimeout(autoRunTimer);
+  if (autoRun.checked) autoRunTimer = setTimeout(() => runScript(), AutoRunPause);
+}
+
+// ---- examples, files and links ------------------------------------------
+
+// The editor's text is unsaved unless it is an example's or the file's last
+// loaded, unchanged.
+function unsaved() {
+  const text = editor.text();
+  return text !== loadedText && !playground.exampleNames().some((name) => playground.exampleText(name) === text);
+}
+
+function loadText(text, bytes = null) {
+  if (unsaved() && !confirm("Replace the script in the editor? Its changes are not saved anywhere else.")) return;
+  loadedText = text;
+  editor.setText(text);
+  runScript(bytes);
+}
+
+const asText = (bytes) => new TextDecoder().decode(bytes);
+
+function fillExamplesMenu() {
+  const names = playground.exampleNames();
+  examplesMenu.replaceChildren(new Option("choose…", ""), ...names.map((name) => new Option(name, name)));
+}
+
+examplesMenu.addEventListener("change", () => {
+  const name = examplesMenu.value;
+  examplesMenu.value = "";
+  if (name) loadText(playground.exampleText(name));
+});
+
+document.getElementById("openScript").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (!file) return;
+  // Past the longest script the program takes, one byte more says enough.
+  const bytes = new Uint8Array(await file.slice(0, playground.scriptTextLimit() + 1).arrayBuffer());
+  loadText(asText(bytes), bytes);
+});
+
+// base64url of the deflate-raw compressed text, and back.
+async function squeeze(text) {
+  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate-raw"));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  let binary = "";
+  for (const b of bytes) binary += String.fromCharCode(b);
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+// A few bytes of link can inflate to gigabytes: reading stops past the
+// longest script the program takes.
+async function unsqueeze(code) {
+  if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error("not base64url");
+  const binary = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+  const chunks = [];
+  let length = 0;
+  for (let read = await reader.read(); !read.done; read = await reader.read()) {
+    length += read.value.length;
+    if (length > playground.scriptTextLimit()) {
+      reader.cancel();
+      throw new Error("too long");
+    }
+    chunks.push(read.value);
+  }
+  return new TextDecoder("utf-8", { fatal: true }).decode(await new Blob(chunks).arrayBuffer());
+}
+
+document.getElementById("copyLink").addEventListener("click", async () => {
+  const link = new URL(location.href);
+  link.searchParams.delete("scene");
+  link.hash = "scene=" + (await squeeze(editor.text()));
+  history.replaceState(null, "", link);
+  try {
+    await navigator.clipboard.writeText(link.href);
+    scriptMessage.textContent = "The link to this script is in the address bar and on the clipboard.";
+  } catch {
+    scriptMessage.textContent = "The link to this script is in the address bar.";
+  }
+});
+
+// The bytes a URL-encoded parameter value stands for ('+' is a space).
+function percentDecoded(value) {
+  const bytes = [];
+  const plain = new TextEncoder();
+  for (let i = 0; i < value.length; i++) {
+    const hex = value.slice(i + 1, i + 3);
+    if (value[i] === "%" && /^[0-9A-Fa-f]{2}$/.test(hex)) {
+      bytes.push(parseInt(hex, 16));
+      i += 2;
+    } else {
+      bytes.push(...plain.encode(value[i] === "+" ? " " : value[i]));
+    }
+  }
+  return Uint8Array.from(bytes);
+}
+
+// The text the page starts with, and whether to draw it at once: a #scene=
+// link or ?scene= (the plain text, URL-encoded) is drawn, as the program
+// started with a scene shows it; so is the text kept in the browser from
+// the last visit. The default example only fills the editor, and the screen
+// starts as the program does. A link that does not decode is named in the
+// output.
+async function startText() {
+  const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
+  if (hash !== null) {
+    try {
+      return { text: await unsqueeze(hash), draw: true };
+    } catch {
+      playground.say("the link's #scene= does not decode to a script; the page starts with the default example");
+      return { text: playground.exampleText(DefaultExample), draw: false };
+    }
+  }
+  const query = location.search.match(/[?&]scene=([^&]*)/);
+  if (query) {
+    const bytes = percentDecoded(query[1]);
+    return { text: asText(bytes), bytes, draw: true };
+  }
+  const keptText = kept();
+  if (keptText !== null) return { text: keptText, draw: true };
+  return { text: playground.exampleText(DefaultExample), draw: false };
+}
+
+// ---- textures -----------------------------------------------------------
+
+// A PNG is decoded by the browser and handed on as the PPM the program
+// reads; a PPM goes as it is, so the program's reader judges it. A picture
+// larger than the reader takes goes as its header alone, which the reader
+// refuses with its own line.
+async function textureFile(file) {
+  if (!/\.png$/i.test(file.name)) return new Uint8Array(await file.arrayBuffer());
+  const image = await createImageBitmap(file, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+  const side = playground.maxImageSide();
+  if (image.width > side || image.height > side) return new TextEncoder().encode(`P6\n${image.width} ${image.height}\n255\n`);
+  const canvas = new OffscreenCanvas(image.width, image.height);
+  const context = canvas.getContext("2d");
+  context.drawImage(image, 0, 0);
+  const rgba = context.getImageData(0, 0, image.width, image.height).data;
+  const header = new TextEncoder().encode(`P6\n${image.width} ${image.height}\n255\n`);
+  const ppm = new Uint8Array(header.length + image.width * image.height * 3);
+  ppm.set(header);
+  for (let i = 0, o = header.length; i < rgba.length; i += 4) {
+    ppm[o++] = rgba[i];
+    ppm[o++] = rgba[i + 1];
+    ppm[o++] = rgba[i + 2];
+  }
+  return ppm;
+}
+
+// A plain name myBindTexture takes (no '/', no '..', not too long): the
+// file's own, as .ppm.
+function textureName(fileName) {
+  const base = fileName.replace(/\.(png|ppm)$/i, "").replace(/[^A-Za-z0-9_.-]/g, "_").replace(/\.{2,}/g, ".")
+    .replace(/^\./, "_").slice(0, 60);
+  return base + ".ppm";
+}
+
+document.getElementById("addTexture").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (!file) return;
+  const name = textureName(file.name);
+  let bytes;
+  try {
+    bytes = await textureFile(file);
+  } catch {
+    playground.say(`Unable to open file for texture '${name}': ${file.name} is not an image the browser can decode.`);
+    return;
+  }
+  if (!playground.addTexture(name, bytes)) {
+    playground.say(`a texture called '${name}' is read already; give the file another name`);
+    return;
+  }
+  scriptMessage.textContent = `texture added: myBindTexture("${name}")`;
+  runScript();
+});
+
+// ---- the pixel history's links ------------------------------------------
+
+// Lines of the output that name a script line become links to it; the
+// lines of one history event form a group whose hover marks every script
+// line the group names (the block's myBegin and its corners' myVertex).
+const SourcePattern = new RegExp(`\\b${ScriptName.replace(".", "\\.")}:(\\d+)`, "g");
+let eventGroup = null;
+
+// "  corners from lines 5, 6, 7": each number a link to its myVertex.
+const CornerLines = /^(  corners from lines )([\d, ]+)$/;
+
+function linkTo(text, line) {
+  const link = document.createElement("a");
+  link.textContent = text;
+  link.dataset.line = line;
+  return link;
+}
+
+function cornerLinks(prefix, numbers) {
+  const line = document.createElement("span");
+  line.append(prefix);
+  numbers.split(", ").forEach((n, i) => line.append(...(i ? [", "] : []), linkTo(n, n)));
+  line.append("\n");
+  return line;
+}
+
+function linkedLine(text) {
+  const corners = text.match(CornerLines);
+  if (corners) return cornerLinks(corners[1], corners[2]);
+  const line = document.createElement("span");
+  let at = 0;
+  for (const match of text.matchAll(SourcePattern)) {
+    line.append(text.slice(at, match.index), linkTo(match[0], match[1]));
+    at = match.index + match[0].length;
+  }
+  line.append(text.slice(at) + "\n");
+  return line;
+}
+
+function outputLine(text) {
+  const line = linkedLine(text);
+  if (/^block \d+/.test(text)) {
+    eventGroup = document.createElement("span");
+    eventGroup.className = "event";
+  } else if (!text.startsWith("  ")) {
+    eventGroup = null;
+  }
+  if (!eventGroup) return line;
+  eventGroup.append(line);
+  return eventGroup;
+}
+
+function linesNamedIn(element) {
+  return [...element.querySelectorAll("a[data-line]")].map((a) => Number(a.dataset.line));
+}
+
+const outputPane = document.getElementById("console");
+outputPane.addEventListener("click", (event) => {
+  const link = event.target.closest("a[data-line]");
+  if (link) editor.goToLine(Number(link.dataset.line));
+});
+outputPane.addEventListener("mouseover", (event) => {
+  const group = event.target.closest(".event");
+  if (group) editor.markHistory(linesNamedIn(group));
+});
+
+// ---- start --------------------------------------------------------------
+
+document.getElementById("run").addEventListener("click", () => runScript());
+for (const button of document.querySelectorAll("button[data-picks]")) {
+  button.addEventListener("click", () => document.getElementById(button.dataset.picks).click());
+}
+autoRun.addEventListener("change", edited);
+
+playground.formatLine = outputLine;
+playground.runFromKey = () => runScript();
+playground.onReady(async () => {
+  fillExamplesMenu();
+  const { text, bytes, draw } = await startText();
+  editor = pixelpipeEditor.createEditor(document.getElementById("editor"), {
+    text,
+    onChange: edited,
+    onRun: () => runScript(),
+  });
+  if (draw) runScript(bytes, true);
+  pixelpipePage.started = true;
+});
