@@ -18,6 +18,7 @@
 #include "program.h"
 #include "reference_options.h"
 #include "report.h"
+#include "scene_option.h"
 #include "shell.h"
 #include "texture_folder.h"
 
@@ -72,8 +73,9 @@ static bool writePictures(const std::string& output, const std::string& diff,
 static int compareFrameOrThrow(const ReferenceOptions& options, std::string& error)
 {
     const Options& scene = options.scene;
-    if (!openTextureFolder(scene.textures, error)) return 1;
+    if (!installSceneScript(scene, error) || !openTextureFolder(scene.textures, error)) return 1;
     pressKeys(scene);
+    if (int status = checkSceneScript(scene, error)) return status;
     if (scene.history && offGrid(scene, error)) return 2;
     ComparedFrame frame = recordComparedFrame(scene.frame);
     GlSide gl;

@@ -17,6 +17,7 @@ const char* const ReferenceUsageText =
     "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
     "                   instead of the last one\n"
     "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
+    "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
     "  -o, --output FILE  GL's picture, one pixel a virtual pixel (.png or .ppm)\n"
     "  --diff FILE      the difference picture: same pixels grey, only in\n"
     "                   pixelpipe magenta, only in GL cyan, colour differs yellow\n"
@@ -30,7 +31,7 @@ const char* const ReferenceUsageText =
     "  -h, --help       show this help and exit\n"
     "\n"
     "Causes: sample_point, perspective, fill_rule, rounding, clipping, unexplained.\n"
-    "Exit status: 0 done, 1 failure (GL, files), 2 usage error.\n";
+    "Exit status: 0 done, 1 failure (GL, files, a script), 2 usage error.\n";
 
 namespace {
 

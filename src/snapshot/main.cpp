@@ -26,13 +26,12 @@
 #include "program.h"
 #include "quoted.h"
 #include "recorder.h"
-#include "script_file.h"
+#include "scene_option.h"
 #include "shell.h"
 #include "stepping.h"
 #include "texture_folder.h"
 #include "timeline_json.h"
 #include "timeline_text.h"
-#include "user_scene.h"
 
 // The picture shown, in screen pixels and in virtual pixels.
 struct Shown {
@@ -61,15 +60,6 @@ static void choosePictures(const Options& options)
 }
 
 // Start-up, then every key with the frame it asks for.
-// The scene script, if one is given: it does not print its failures, which
-// end the program.
-static ScriptFile* script = nullptr;
-
-static bool scriptFailed()
-{
-    return script && !script->lastError().empty();
-}
-
 static Shown draw(const Options& options)
 {
     Shown kept;
@@ -77,44 +67,12 @@ static Shown draw(const Options& options)
     choosePictures(options);
     if (options.frame && keys.empty()) keepFrame(options.frame, kept);
     startFramebufferScreen(options.width, options.height);
-    for (size_t i = 0; i < keys.size() && !scriptFailed(); i++) {
+    for (size_t i = 0; i < keys.size() && !sceneScriptFailed(); i++) {
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
         pressKey((unsigned char)keys[i]);
     }
     if (!options.frame || stepping()) screenFramebuffer().releasePictures(kept.picture, kept.virtualPicture);
     return kept;
-}
-
-// The scene script is read once the command line is, and shown at
-// start-up, as the window shows it.
-static bool installScript(const Options& options, std::string& error)
-{
-    if (options.scene.empty()) return true;
-    static ScriptFile file(options.scene, options.scene);
-    file.printErrors = false;
-    file.reload();
-    if (!file.readProblem().empty()) {
-        error = file.readProblem();
-        return false;
-    }
-    script = &file;
-    setUserScene(script);
-    CurrScenario = 's';
-    return true;
-}
-
-// A display of the script that failed ends the program with its line; a
-// frame asked of a script must be one it draws. 0, or the exit status.
-static int checkScript(const Options& options, std::string& error)
-{
-    if (scriptFailed()) {
-        error = script->lastError();
-        return 1;
-    }
-    if (!options.frame || CurrScenario != 's' || options.frame <= script->frames()) return 0;
-    error = "bad --frame " + std::to_string(options.frame) + ": " + script->name() + " draws " +
-            std::to_string(script->frames()) + (script->frames() == 1 ? " frame" : " frames");
-    return 2;
 }
 
 // The step cursor of --step, checked against the frame the keys leave;
@@ -184,14 +142,14 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 // the failure, said in `error`.
 static int snapshot(const Options& options, std::string& error)
 {
-    if (!installScript(options, error) || !openTextureFolder(options.textures, error)) return 1;
+    if (!installSceneScript(options, error) || !openTextureFolder(options.textures, error)) return 1;
     Step.frame = options.frame;
     std::optional<QuietMessages> quiet;
     if (options.history || options.timeline) quiet.emplace();   // they replace the messages
     Shown shown;
     try {
         shown = draw(options);
-        if (int status = checkScript(options, error)) return status;
+        if (int status = checkSceneScript(options, error)) return status;
         if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
     } catch (const std::bad_alloc&) {
         error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +

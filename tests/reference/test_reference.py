@@ -42,10 +42,11 @@ def at(picture, x, y):
 class Row:
     """One golden row drawn by pixelpipe and by GL, natural and switched."""
 
-    def __init__(self, case, folder):
+    def __init__(self, case, folder, script=None):
         self.case = case
         self.textures = options.build_dir if case.textures else folder
         scene = ["--textures", self.textures, "--window", "%dx%d" % (case.width, case.height), "--keys", case.keys]
+        scene += ["--scene", script] if script else []
         path = lambda name: os.path.join(folder, case.name + name)
         done = run(options.snapshot, *scene, "--virtual", "-o", path("_pixelpipe.ppm"))
         assert done.returncode == 0, done.stderr
@@ -78,6 +79,13 @@ class GoldenRows(unittest.TestCase):
         cls.folder = tempfile.TemporaryDirectory()
         table = golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv"))
         cls.rows = [Row(case, cls.folder.name) for case in table]
+        # The teaching scripts, each at the start-up window (a ... h are the
+        # golden rows' own scenes).
+        scenes = os.path.join(options.golden_dir, "..", "..", "scenes")
+        for name in sorted(os.listdir(scenes)):
+            if len(name) > len("x.lua"):
+                case = golden_cases.Case(name, 600, 400, True, "")
+                cls.rows.append(Row(case, cls.folder.name, os.path.join(scenes, name)))
 
     @classmethod
     def tearDownClass(cls):
@@ -176,6 +184,7 @@ class Command(unittest.TestCase):
         (["--textures", "MISSING", "--keys", "g"], "texture folder"),
         (["--keys", "c", "-o", "MISSING/x.png"], "cannot write"),
         (["--keys", "c", "--diff", "/proc/pixelpipe.png"], "cannot write '/proc/pixelpipe.png'"),
+        (["--scene", "MISSING.lua"], "cannot read the scene script"),
     ]
 
     def check_one_line(self, args, status, words):
