@@ -273,10 +273,9 @@ TEST(Recorder, KeepsEachBlocksSetUpAndCounts)
     printedBy([] { displayCallback(); });
     long pixelsSet = 0;
     size_t swaps = 0;
-    for (size_t i = 0, call = 0; i < canvas::events.size(); i++) {
-        if (canvas::events[i] == "swap") swaps++;
-        if (canvas::events[i] == "pixel" && swaps == (size_t)AnimationFrames - 1) pixelsSet++;
-        call += canvas::events[i] == "pixel";
+    for (const std::string& event : canvas::events) {
+        if (event == "swap") swaps++;
+        if (event == "pixel" && swaps == (size_t)AnimationFrames - 1) pixelsSet++;
     }
     FrameRecord r = recordFrame(0);
     EXPECT_EQ(r.frame, AnimationFrames);
