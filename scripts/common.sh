@@ -16,16 +16,22 @@ ensure_web_packages() {
     command -v npm >/dev/null || ensure_packages npm
 }
 
-# Installs the browser tests' driver (playwright-core, pinned in
-# tests/web/package-lock.json) into tests/web/node_modules. The browser is
-# Debian's chromium: none is downloaded.
-install_web_test_modules() {
-    (cd "$ROOT/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) || {
-        echo "npm ci could not install the browser tests' modules from tests/web/package-lock.json (its error" \
+# npm ci in DIR, from its package-lock.json: npm_ci DIR WHAT. On failure
+# npm's own error stays on the screen and one line says what to check. No
+# package may download a browser: the tests use Debian's chromium.
+npm_ci() {
+    local dir=$1 what=$2
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) || {
+        echo "npm ci could not install $what from $dir/package-lock.json (its error" \
             "is above); check that the npm registry $(npm config get registry 2>/dev/null) is reachable" \
             "from this machine (a proxy is set with npm config set proxy), then run this again" >&2
         exit 1
     }
+}
+
+# The browser tests' driver, playwright-core, into tests/web/node_modules.
+install_web_test_modules() {
+    npm_ci "$ROOT/tests/web" "the browser tests' modules"
 }
 
 # Builds the web page into build-web/web with Debian's emscripten, offline.
@@ -44,10 +50,7 @@ build_web() {
 install_editor_packages() {
     local dir=$1
     [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
-    (cd "$dir" && npm ci --no-audit --no-fund --silent) || {
-        echo "npm could not install the editor's packages in $dir; check that this machine reaches the npm registry" >&2
-        exit 1
-    }
+    npm_ci "$dir" "the editor's packages"
 }
 
 # The page's Lua interpreter is built from Debian's own lua5.4 source

@@ -86,21 +86,28 @@ class PageServer(unittest.TestCase):
 
 
 class NpmStep(unittest.TestCase):
+    # The folder each step installs in, the call and the words of its line.
+    STEPS = [
+        ("tests/web", 'install_web_test_modules', "the browser tests' modules"),
+        ("src/web", 'install_editor_packages "$1/src/web"', "the editor's packages"),
+    ]
+
     def test_an_unreachable_registry_shows_npms_error_and_what_to_check(self):
-        with tempfile.TemporaryDirectory(prefix="pixelpipe-npm-") as root:
-            os.makedirs(os.path.join(root, "tests", "web"))
-            for name in ("package.json", "package-lock.json"):
-                shutil.copy(os.path.join(ROOT, "tests", "web", name), os.path.join(root, "tests", "web"))
-            registry = "http://127.0.0.1:%d/" % free_port()   # nothing listens there
-            env = dict(os.environ, npm_config_registry=registry, npm_config_cache=os.path.join(root, "cache"),
-                       npm_config_fetch_retries="0", npm_config_offline="false")
-            script = '. "$0/scripts/common.sh"; ROOT="$1"; install_web_test_modules'
-            result = run(["bash", "-euo", "pipefail", "-c", script, ROOT, root], env=env)
-        self.assertEqual(result.returncode, 1)
-        lines = result.stderr.splitlines()
-        self.assertTrue(any(line.startswith("npm error") for line in lines), result.stderr)
-        self.assertTrue(lines[-1].startswith("npm ci could not install the browser tests' modules"), lines[-1])
-        self.assertIn("check that the npm registry %s is reachable" % registry, lines[-1])
+        for folder, call, what in self.STEPS:
+            with self.subTest(step=what), tempfile.TemporaryDirectory(prefix="pixelpipe-npm-") as root:
+                os.makedirs(os.path.join(root, folder))
+                for name in ("package.json", "package-lock.json"):
+                    shutil.copy(os.path.join(ROOT, folder, name), os.path.join(root, folder))
+                registry = "http://127.0.0.1:%d/" % free_port()   # nothing listens there
+                env = dict(os.environ, npm_config_registry=registry, npm_config_cache=os.path.join(root, "cache"),
+                           npm_config_fetch_retries="0", npm_config_offline="false")
+                script = '. "$0/scripts/common.sh"; ROOT="$1"; ' + call
+                result = run(["bash", "-euo", "pipefail", "-c", script, ROOT, root], env=env)
+                self.assertEqual(result.returncode, 1)
+                lines = result.stderr.splitlines()
+                self.assertTrue(any(line.startswith("npm error") for line in lines), result.stderr)
+                self.assertTrue(lines[-1].startswith("npm ci could not install " + what), lines[-1])
+                self.assertIn("check that the npm registry %s is reachable" % registry, lines[-1])
 
 
 if __name__ == "__main__":
