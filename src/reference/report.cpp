@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "json_text.h"
+
 namespace {
 
 const int PixelsListed = 20;   // in the text; the JSON lists every one
@@ -19,19 +21,6 @@ std::string rgbText(const unsigned char* c)
 const unsigned char* colourAt(const RgbImage& picture, int x, int y)
 {
     return picture.at(x, picture.height - 1 - y);
-}
-
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        char escaped[8];
-        if (c == '"' || c == '\\') snprintf(escaped, sizeof escaped, "\\%c", c);
-        else if (c < 32) snprintf(escaped, sizeof escaped, "\\u%04x", c);
-        else snprintf(escaped, sizeof escaped, "%c", c);
-        out += escaped;
-    }
-    return out + "\"";
 }
 
 std::string countsText(const Comparison& c)

@@ -41,8 +41,7 @@ std::string triangleFields(const PixelEvent& e)
 std::string sourceFields(const PixelEvent& e)
 {
     if (!e.source.known()) return "";
-    std::string text = jsonField("source", "{\"file\": " + jsonString(e.source.file) +
-                                               ", \"line\": " + std::to_string(e.source.line) + "}");
+    std::string text = jsonField("source", jsonSource(e.source));
     int lines[3], count = e.type == POINTS ? 1 : 3;
     for (int i = 0; i < count; i++) lines[i] = e.lines[i].line;
     return text + jsonField("lines", jsonList(lines, count));

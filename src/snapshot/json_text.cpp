@@ -49,3 +49,9 @@ std::string jsonField(const char* name, const std::string& value)
 {
     return std::string(", \"") + name + "\": " + value;
 }
+
+std::string jsonSource(const SourceLine& source)
+{
+    if (!source.known()) return "null";
+    return "{\"file\": " + jsonString(source.file) + ", \"line\": " + std::to_string(source.line) + "}";
+}

@@ -6,10 +6,15 @@
 
 #include <string>
 
+#include "call_source.h"
+
 std::string jsonNumber(float f);
 std::string jsonList(const float* values, int count);
 std::string jsonList(const int* values, int count);
 std::string jsonString(const std::string& text);
+
+// {"file": ..., "line": ...} for a script line, null for none.
+std::string jsonSource(const SourceLine& source);
 
 // ", \"name\": value", to follow the first field of an object.
 std::string jsonField(const char* name, const std::string& value);

@@ -39,12 +39,6 @@ std::string textureJson(const BlockRecord& b)
            jsonField("addressing", b.clamp ? "\"clamp\"" : "\"wrap\"") + "}";
 }
 
-std::string sourceJson(const SourceLine& s)
-{
-    if (!s.known()) return "null";
-    return "{\"file\": " + jsonString(s.file) + ", \"line\": " + std::to_string(s.line) + "}";
-}
-
 std::string blockJson(const BlockRecord& b)
 {
     std::string text = "{\"block\": " + std::to_string(b.block);
@@ -55,7 +49,7 @@ std::string blockJson(const BlockRecord& b)
     text += jsonField("tested", std::to_string(b.tested)) + jsonField("inside", std::to_string(b.inside));
     text += jsonField("drawn", std::to_string(b.drawn)) + jsonField("hidden", std::to_string(b.hidden));
     text += jsonField("modelview", matrixJson(b.modelview)) + jsonField("projection", matrixJson(b.projection));
-    text += jsonField("texture", textureJson(b)) + jsonField("source", sourceJson(b.source));
+    text += jsonField("texture", textureJson(b)) + jsonField("source", jsonSource(b.source));
     return text + "}";
 }
 
