@@ -4,14 +4,13 @@
 #include "options.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
 
 #include "image_format.h"
 #include "keys.h"
 #include "quoted.h"
 #include "scenario.h"
 #include "shell.h"
+#include "whole_number.h"
 #include "window_size.h"
 
 // The items of a list separated by ", ", on lines of at most `width`
@@ -87,34 +86,14 @@ const std::vector<struct option> SnapshotOptions = {
 
 namespace {
 
-// A whole decimal number, of any length: values beyond INT_MAX are kept at
-// INT_MAX, so that they cannot overflow; false for anything but digits.
-bool parseWhole(const char* text, int& value)
-{
-    if (!*text || strspn(text, "0123456789") != strlen(text)) return false;
-    long long n = 0;
-    for (const char* c = text; *c; c++) n = std::min<long long>(n * 10 + (*c - '0'), INT_MAX);
-    value = (int)n;
-    return true;
-}
-
-// A whole decimal number from 1 to `limit`; false for anything else.
-bool parseCount(const char* text, long limit, int& value)
-{
-    int n;
-    if (!parseWhole(text, n) || n < 1 || n > limit) return false;
-    value = n;
-    return true;
-}
-
 bool parseHistory(const std::string& text, Options& options)
 {
     size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
     options.history = true;
     options.historyPixel = text;
-    return parseWhole(text.substr(0, comma).c_str(), options.historyX) &&
-           parseWhole(text.substr(comma + 1).c_str(), options.historyY);
+    return parseWhole(text.substr(0, comma), options.historyX) &&
+           parseWhole(text.substr(comma + 1), options.historyY);
 }
 
 // "B" or "B.K": block B from 1, and K pixel tests of it.
@@ -122,8 +101,8 @@ bool parseStep(const std::string& text, Options& options)
 {
     size_t dot = text.find('.');
     options.step = true;
-    if (!parseCount(text.substr(0, dot).c_str(), 999999999, options.stepBlock)) return false;
-    return dot == std::string::npos || parseWhole(text.substr(dot + 1).c_str(), options.stepTest);
+    if (!parseCount(text.substr(0, dot), 999999999, options.stepBlock)) return false;
+    return dot == std::string::npos || parseWhole(text.substr(dot + 1), options.stepTest);
 }
 
 }  // namespace
@@ -205,7 +184,7 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
         error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
         return false;
     case FrameOption:
-        if (parseCount(value.c_str(), AnimationFrames, options.frame)) return true;
+        if (parseCount(value, AnimationFrames, options.frame)) return true;
         error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
         return false;
     case HistoryOption:
