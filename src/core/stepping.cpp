@@ -99,7 +99,7 @@ private:
         view.atTest = true;
         view.event = e;
         const float* shown = e.verdict == Verdict::Drawn ? e.colour : colours.empty() ? ringed : colourAt(e.x, e.y);
-        std::copy(shown, shown + 3, ringed);
+        if (shown != ringed) std::copy(shown, shown + 3, ringed);
     }
 
     float* colourAt(int x, int y) { return &colours[((size_t)y * (VirtWidth + 1) + x) * 3]; }

@@ -88,6 +88,7 @@ Span Framebuffer::rowsOf(int y) const { return pointRows(v, pointSize, y); }
 
 void Framebuffer::point(int x, int y, float r, float g, float b)
 {
+    if (!keepScreen && !keepVirtual) return;
     bool onGrid = x >= 0 && x < (int)columnSpans.size() && y >= 0 && y < (int)rowSpans.size();
     const unsigned char rgb[3] = {colourOfPoint(r), colourOfPoint(g), colourOfPoint(b)};
     if (onGrid && keepVirtual) {

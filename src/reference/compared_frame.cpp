@@ -8,13 +8,6 @@ bool pixelOrder(const PixelTest& a, const PixelTest& b)
     return a.y != b.y ? a.y < b.y : a.x < b.x;
 }
 
-const BlockRecord* ComparedFrame::block(int number) const
-{
-    for (const BlockRecord& b : record.blocks)
-        if (b.block == number) return &b;
-    return nullptr;
-}
-
 std::pair<const PixelTest*, const PixelTest*> ComparedFrame::testsAt(int x, int y) const
 {
     PixelTest key;

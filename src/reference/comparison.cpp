@@ -42,12 +42,12 @@ const char* causeName(Cause c)
     return Names[(int)c];
 }
 
-namespace {
-
 const unsigned char* colourAt(const RgbImage& picture, int x, int y)
 {
     return picture.at(x, picture.height - 1 - y);
 }
+
+namespace {
 
 bool sameColour(const unsigned char* a, const unsigned char* b)
 {

@@ -17,6 +17,10 @@ const int CauseKinds = 6;
 const char* differenceName(Difference d);
 const char* causeName(Cause c);
 
+// The colour of virtual pixel (x, y) of a picture of virtual pixels, whose
+// rows run from the top.
+const unsigned char* colourAt(const RgbImage& picture, int x, int y);
+
 struct DifferingPixel {
     int x = 0, y = 0;              // virtual pixel, from the bottom left
     Difference kind = Difference::Colour;

@@ -38,7 +38,6 @@ struct ComparedFrame {
 
     int columns() const { return record.gridWidth; }
     int rows() const { return record.gridHeight; }
-    const BlockRecord* block(int number) const;
     // The tests at (x, y), as [first, last).
     std::pair<const PixelTest*, const PixelTest*> testsAt(int x, int y) const;
 };

@@ -18,11 +18,6 @@ std::string rgbText(const unsigned char* c)
     return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
 }
 
-const unsigned char* colourAt(const RgbImage& picture, int x, int y)
-{
-    return picture.at(x, picture.height - 1 - y);
-}
-
 std::string countsText(const Comparison& c)
 {
     return "same " + std::to_string(c.counts[(int)Difference::Same]) + ", colour differs " +

@@ -46,7 +46,8 @@ window.pixelpipeTimeline = (() => {
   // them: virtual pixel k is centred at (k + 0.5) * size / (columns - 0.5).
   function mark(block) {
     unmark();
-    const found = Module.HEAP32.subarray(Module._pageBlockPixels(block) >> 2);
+    const address = Module._pageBlockPixels(block);   // may grow the heap: read it after
+    const found = Module.HEAP32.subarray(address >> 2);
     const [columns, rows] = timeline.grid;
     const size = timeline.pixelSize;
     const context = overlay.getContext("2d");
