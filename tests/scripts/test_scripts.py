@@ -105,7 +105,9 @@ class NpmStep(unittest.TestCase):
                 result = run(["bash", "-euo", "pipefail", "-c", script, ROOT, root], env=env)
                 self.assertEqual(result.returncode, 1)
                 lines = result.stderr.splitlines()
-                self.assertTrue(any(line.startswith("npm error") for line in lines), result.stderr)
+                # npm's own report comes first, in whatever words its version uses;
+                # the refused connection's system code is in it either way.
+                self.assertTrue(any("ECONNREFUSED" in line for line in lines[:-1]), result.stderr)
                 self.assertTrue(lines[-1].startswith("npm ci could not install " + what), lines[-1])
                 self.assertIn("check that the npm registry %s is reachable" % registry, lines[-1])
 
