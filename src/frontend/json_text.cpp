@@ -1,35 +1,84 @@
 #include "json_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+// std::to_chars with nine digits writes what printf's %.9g writes, several
+// times faster; a library without it for floats (the page's) uses printf.
+void appendJsonNumber(std::string& out, float f)
+{
+    if (!std::isfinite(f)) {
+        out += "null";
+        return;
+    }
+    // A whole number prints as one, "-0" included; most numbers of a frame
+    // (colours, matrices, depths) are.
+    if (std::fabs(f) < 1e9f && f == (float)(long)f) {
+        if (f == 0 && std::signbit(f)) out += '-';
+        appendJsonNumber(out, (long)f);
+        return;
+    }
+    char text[32];
+#if defined(__cpp_lib_to_chars)
+    out.append(text, std::to_chars(text, text + sizeof text, (double)f, std::chars_format::general, 9).ptr);
+#else
+    out.append(text, (size_t)snprintf(text, sizeof text, "%.9g", f));
+#endif
+}
+
+void appendJsonNumber(std::string& out, long n)
+{
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
 std::string jsonNumber(float f)
 {
-    if (!std::isfinite(f)) return "null";
-    char text[32];
-    snprintf(text, sizeof text, "%.9g", f);
+    std::string text;
+    appendJsonNumber(text, f);
     return text;
+}
+
+void appendJsonList(std::string& out, const float* values, int count)
+{
+    out += '[';
+    for (int i = 0; i < count; i++) {
+        if (i) out += ", ";
+        appendJsonNumber(out, values[i]);
+    }
+    out += ']';
+}
+
+void appendJsonList(std::string& out, const int* values, int count)
+{
+    out += '[';
+    for (int i = 0; i < count; i++) {
+        if (i) out += ", ";
+        appendJsonNumber(out, (long)values[i]);
+    }
+    out += ']';
 }
 
 std::string jsonList(const float* values, int count)
 {
-    std::string text = "[";
-    for (int i = 0; i < count; i++) text += (i ? ", " : "") + jsonNumber(values[i]);
-    return text + "]";
+    std::string text;
+    appendJsonList(text, values, count);
+    return text;
 }
 
 std::string jsonList(const int* values, int count)
 {
-    std::string text = "[";
-    for (int i = 0; i < count; i++) text += (i ? ", " : "") + std::to_string(values[i]);
-    return text + "]";
+    std::string text;
+    appendJsonList(text, values, count);
+    return text;
 }
 
 // Control bytes and bytes beyond ASCII are escaped, so any file name a
 // script gives stays valid JSON.
-std::string jsonString(const std::string& text)
+void appendJsonString(std::string& out, const std::string& text)
 {
-    std::string out = "\"";
+    out += '"';
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -42,7 +91,14 @@ std::string jsonString(const std::string& text)
             out += (char)c;
         }
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string jsonString(const std::string& text)
+{
+    std::string out;
+    appendJsonString(out, text);
+    return out;
 }
 
 std::string jsonField(const char* name, const std::string& value)
@@ -50,8 +106,22 @@ std::string jsonField(const char* name, const std::string& value)
     return std::string(", \"") + name + "\": " + value;
 }
 
+void appendJsonSource(std::string& out, const SourceLine& source)
+{
+    if (!source.known()) {
+        out += "null";
+        return;
+    }
+    out += "{\"file\": ";
+    appendJsonString(out, source.file);
+    out += ", \"line\": ";
+    appendJsonNumber(out, (long)source.line);
+    out += '}';
+}
+
 std::string jsonSource(const SourceLine& source)
 {
-    if (!source.known()) return "null";
-    return "{\"file\": " + jsonString(source.file) + ", \"line\": " + std::to_string(source.line) + "}";
+    std::string text;
+    appendJsonSource(text, source);
+    return text;
 }
