@@ -13,6 +13,7 @@
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "output_file.h"
 #include "program.h"
@@ -106,6 +107,8 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
 
 int main(int argc, char** argv)
 {
+    // The keys are the snapshot program's, 's' among them.
+    Workbench = true;
     return runProgram("pixelpipe-reference", [&](std::string& error) {
         ReferenceOptions options;
         if (!parseReferenceOptions(argc, argv, options, error)) return 2;

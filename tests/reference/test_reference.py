@@ -261,6 +261,16 @@ class Command(unittest.TestCase):
         self.assertIn("reference, llvmpipe", text)
         self.assertIn("differs (only_pixelpipe): " + pixel["cause"], text)
 
+    def test_the_script_key_compares_the_script_again(self):
+        script = os.path.join(options.golden_dir, "..", "..", "scenes", "c.lua")
+        shown = [reference("--textures", options.build_dir, "--scene", script, *keys, "--json") for keys in
+                 ([], ["--keys", "ds"])]
+        for done in shown:
+            self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(json.loads(shown[0].stdout), json.loads(shown[1].stdout))
+        history = reference("--textures", options.build_dir, "--scene", script, "--keys", "ds", "--history", "15,10")
+        self.assertEqual(history.returncode, 0, history.stderr)
+
     def test_an_animation_frame_can_be_compared(self):
         first = json.loads(reference("--textures", options.build_dir, "--keys", "f", "--frame", "1", "--json").stdout)
         last = json.loads(reference("--textures", options.build_dir, "--keys", "f", "--json").stdout)
