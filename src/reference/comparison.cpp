@@ -119,16 +119,18 @@ int pointPixel(float v)
     return (rounded > -1e9f && rounded < 1e9f) ? (int)rounded : -1;
 }
 
-bool halfway(float v)
+// Within one of GL's sub-pixel steps of halfway between pixel centres,
+// where GL snaps it onto the halfway mark.
+bool halfway(float v, double snap)
 {
-    return v - std::floor(v) == 0.5f;
+    return std::fabs(v - std::floor(v) - 0.5) < snap;
 }
 
 // A point halfway between pixel centres on an axis may land on either side.
-bool pointTieAt(const RecordedCorner& c, int x, int y)
+bool pointTieAt(const RecordedCorner& c, int x, int y, double snap)
 {
     int px = pointPixel(c.pixel[0]), py = pointPixel(c.pixel[1]);
-    bool tieX = halfway(c.pixel[0]), tieY = halfway(c.pixel[1]);
+    bool tieX = halfway(c.pixel[0], snap), tieY = halfway(c.pixel[1], snap);
     if (!tieX && !tieY) return false;
     return (x == px || (tieX && x == px - 1)) && (y == py || (tieY && y == py - 1));
 }
@@ -201,7 +203,8 @@ void weighTexel(const BlockRecord& b, const PixelTest& t, Evidence& e)
     note(e.texelEdge, e.texelJson,
          "{\"block\": " + std::to_string(b.block) + ", \"tex_coord\": [" + number(t.texCoord[0]) + ", " +
              number(t.texCoord[1]) + "], \"texture_size\": [" + std::to_string(image->xsize) + ", " +
-             std::to_string(image->ysize) + "], \"clamp\": " + (b.clamp ? "true" : "false") + "}");
+             std::to_string(image->ysize) + "], \"clamp\": " + (b.clamp ? "true" : "false") +
+             ", \"tolerance\": " + number(TexelEdgeTolerance) + "}");
 }
 
 // One pixel test of a triangle: its weights and depth at the pixel.
@@ -228,22 +231,24 @@ void weighTest(const BlockRecord& b, const PixelTest& t, bool reachedInGl, doubl
     if (inside || reachedInGl) weighTexel(b, t, e);
 }
 
-void weighPoints(const BlockRecord& b, bool reachedInGl, int x, int y, Evidence& e)
+void weighPoints(const BlockRecord& b, bool reachedInGl, int x, int y, double snap, Evidence& e)
 {
     for (const RecordedCorner& c : b.corners) {
         bool here = pointPixel(c.pixel[0]) == x && pointPixel(c.pixel[1]) == y;
         if ((reachedInGl || here) && (clippedCorner(c) || outsideDepthRange(c.depth)))
             note(e.clipped, e.clippedJson, cornerJson(b, c));
-        if (pointTieAt(c, x, y))
+        if (pointTieAt(c, x, y, snap))
             note(e.nearEdge, e.nearJson,
                  "{\"block\": " + std::to_string(b.block) + ", \"point\": [" + number(c.pixel[0]) + ", " +
                      number(c.pixel[1]) + "]}");
     }
 }
 
-// Two triangles whose depths at the pixel lie closer than GL's depth
-// interpolation can tell apart: which one wins is a matter of rounding.
-const float DepthTieTolerance = 1.0f / (1 << 20);
+// Two triangles whose depths at the pixel lie closer than the two
+// pipelines' depth interpolations, each rounding by about a millionth, can
+// tell apart (two triangles of one plane, say): which one wins is a matter
+// of rounding.
+const float DepthTieTolerance = 1.0f / (1 << 18);
 
 void weighDepths(const PixelTest* first, const PixelTest* last, Evidence& e)
 {
@@ -267,7 +272,7 @@ Evidence evidenceAt(const ComparedFrame& frame, const Replays& gl, int subpixelB
     auto tests = frame.testsAt(x, y);
     for (const BlockRecord& b : frame.record.blocks) {
         if (b.type == POINTS) {
-            weighPoints(b, reachedInGl(b), x, y, e);
+            weighPoints(b, reachedInGl(b), x, y, snap, e);
             continue;
         }
         if (b.corners.size() < 3) continue;
