@@ -10,14 +10,10 @@
 
 #include "conventions.h"
 #include "frame_record.h"
+#include "gl_picture.h"
 
 struct ReplayBlock;
 struct ReplayInput;
-
-struct GlPicture {
-    RgbImage picture;   // top row first
-    BlockGrid owner;    // the block GL drew last at each pixel
-};
 
 class GlReplay {
 public:

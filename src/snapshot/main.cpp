@@ -120,8 +120,11 @@ static bool drawStepAsked(const Options& options, Shown& shown, std::string& err
 static void printTimeline(const Options& options)
 {
     FrameRecord record = recordFrame(options.frame);
-    std::string text = options.json ? timelineJson(record, Step, viewStep()) : timelineText(record);
-    message("%s", text.c_str());
+    auto print = [](const std::string& text) { message("%s", text.c_str()); };
+    if (options.json)
+        writeTimelineJson(record, Step, viewStep(), print);
+    else
+        print(timelineText(record));
 }
 
 // The history of the pixel asked for in the frame drawn; false with the
