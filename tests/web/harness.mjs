@@ -223,12 +223,13 @@ function snapshotWithScript(text, args) {
 
 // What the snapshot program draws for scene script `text` after `keys` in a
 // window of `window` pixels, with the sample textures or those of
-// `textures`, in the last frame or frame `frame`: { width, height, rgb } of
-// a binary PPM, and the lines it prints.
-export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
+// `textures`, in the last frame or frame `frame`, with more arguments
+// `args`: { width, height, rgb } of a binary PPM, and the lines it prints.
+export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400],
+  args = [] } = {}) {
   const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
     "--window", window.join("x"),
-    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
+    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []), ...args,
     "-o", path.join(dir, "out.ppm")]);
   return { picture, lines: stdout.split("\n").slice(0, -1) };
 }
