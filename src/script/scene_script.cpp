@@ -5,6 +5,7 @@
 #include "scene_script.h"
 
 #include "call_source.h"
+#include "friendly_errors.h"
 #include "libImage.h"
 #include "messages.h"
 #include "mygl.h"
@@ -31,14 +32,17 @@ static std::string run(const std::string& name, const std::string& text, int& fr
 {
     Sandbox sandbox(name);
     myLoadIdentity();
-    if (!sandbox.runChunk(text) || !sandbox.animated()) return sandbox.error();
+    bool ran = sandbox.runChunk(text);
+    if (ran) sandbox.blockChecks().frameEnds();
+    if (!ran || !sandbox.animated()) return withSuggestion(sandbox.error());
     frames = sandbox.frames();
     for (int frame = 1; frame <= frames; frame++) {
         beginAnimationFrame();
         if (!sandbox.drawFrame(frame)) break;
+        sandbox.blockChecks().frameEnds();
         FrameSwap();
     }
-    return sandbox.error();
+    return withSuggestion(sandbox.error());
 }
 
 void SceneScript::draw()

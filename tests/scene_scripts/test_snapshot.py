@@ -163,6 +163,38 @@ class BadScripts(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(folder, "out.png")))
 
 
+class WarnedScripts(unittest.TestCase):
+    def drawn(self, folder, name, text, *extra):
+        write(folder, name, text)
+        out = os.path.join(folder, name + ".ppm")
+        done = run("--scene", name, "-o", out, *extra, cwd=folder)
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        with open(out, "rb") as f:
+            return f.read(), done.stdout.decode().splitlines()
+
+    def test_each_mistake_is_a_warning_at_its_line_and_draws_as_without_it(self):
+        for name, text, warnings, same_picture in script_cases.WARNED_SCRIPTS:
+            with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
+                picture, lines = self.drawn(folder, name + ".lua", text)
+                self.assertEqual(lines, ["%s.lua:%s" % (name, w) for w in warnings])
+                expected, clean = self.drawn(folder, "clean.lua", same_picture)
+                self.assertEqual(clean, [])
+                self.assertTrue(picture == expected, "draws another picture than its script without the mistake")
+
+    def test_the_timeline_holds_the_blocks_drawn_numbered_in_drawing_order(self):
+        name, text = next((n, t) for n, t, _, _ in script_cases.WARNED_SCRIPTS if n == "begin_inside_a_block")
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "nested.lua", text)
+            done = run("--scene", "nested.lua", "--timeline", "--json", cwd=folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            blocks = json.loads(done.stdout)["blocks"]
+            self.assertEqual([(b["block"], b["source"]["line"]) for b in blocks], [(1, 5)])
+            done = run("--scene", "nested.lua", "--timeline", cwd=folder)
+            self.assertIn(": 1 blocks\nblock 1 (nested.lua:5), triangle of 3 vertices\n", done.stdout.decode())
+            done = run("--scene", "nested.lua", "--history", "20,5", cwd=folder)
+            self.assertIn("block 1 (nested.lua:5), triangle: drawn", done.stdout.decode())
+
+
 class Sandbox(unittest.TestCase):
     def printed(self, text):
         with tempfile.TemporaryDirectory() as folder:

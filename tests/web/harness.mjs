@@ -247,8 +247,9 @@ export function pictureDifferences(canvas, ppm) {
 }
 
 // The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
-export function scriptTable() {
-  return JSON.parse(execFileSync("python3", [path.join(here, "script_table.py")], { encoding: "utf8" }));
+export function scriptTable(which = "bad") {
+  const args = which === "warned" ? ["warned"] : [];
+  return JSON.parse(execFileSync("python3", [path.join(here, "script_table.py"), ...args], { encoding: "utf8" }));
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow

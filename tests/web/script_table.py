@@ -1,7 +1,9 @@
-"""The table of bad scene scripts as the browser tests use it, printed as
-JSON: each script's name, its bytes (base64) and the line after "NAME.lua:"
-that it must end with. It reuses the script tests' table, so the page is held
-to the command line's lines."""
+"""The tables of scene scripts as the browser tests use them, printed as
+JSON: each bad script's name, its bytes (base64) and the line after
+"NAME.lua:" that it must end with; with the argument "warned", each script
+with a structural mistake, its warning lines after "NAME.lua:" and the
+bytes of the script without the mistake that draws the same. It reuses the
+script tests' tables, so the page is held to the command line's lines."""
 
 import base64
 import json
@@ -14,8 +16,16 @@ sys.path.insert(0, os.path.join(HERE, "..", "scene_scripts"))
 import script_cases  # noqa: E402
 
 
+def encoded(text):
+    return base64.b64encode(text).decode()
+
+
 def main():
-    json.dump([{"name": name, "bytes": base64.b64encode(text).decode(), "line": line}
+    if sys.argv[1:] == ["warned"]:
+        json.dump([{"name": name, "bytes": encoded(text), "warnings": warnings, "same": encoded(same)}
+                   for name, text, warnings, same in script_cases.WARNED_SCRIPTS], sys.stdout)
+        return
+    json.dump([{"name": name, "bytes": encoded(text), "line": line}
                for name, text, line in script_cases.BAD_SCRIPTS], sys.stdout)
 
 

@@ -90,6 +90,31 @@ describe("bad scripts", () => {
   }
 });
 
+describe("structural mistakes", () => {
+  for (const script of scriptTable("warned")) {
+    test(`${script.name} prints its warnings and draws as the script without the mistake`, async () => {
+      const text = Buffer.from(script.bytes, "base64");
+      await opened({ scene: text }, async (screen) => {
+        const lines = (await screen.lines()).filter((line) => !sceneLine(line));
+        assert.deepEqual(lines, script.warnings.map((warning) => `scene.lua:${warning}`));
+        const same = snapshotOfScript(Buffer.from(script.same, "base64"));
+        const differing = pictureDifferences(await screen.canvas(), same.picture);
+        assert.equal(differing.length, 0, `draws another picture: ${JSON.stringify(differing.slice(0, 3))}`);
+      });
+    });
+  }
+
+  test("a myBegin inside a block leaves one chip, block 1, on the timeline strip", async () => {
+    const nested = scriptTable("warned").find((script) => script.name === "begin_inside_a_block");
+    await opened({ scene: Buffer.from(nested.bytes, "base64") }, async (screen) => {
+      await screen.press("]");
+      const chips = screen.page.locator("#chips button");
+      assert.equal(await chips.count(), 1);
+      assert.match(await chips.nth(0).getAttribute("title"), /^block 1: /);
+    });
+  });
+});
+
 describe("a script from a file", () => {
   test("is drawn as its ?scene= twin; one that is not text, or too long, gets the command line's line", async () => {
     const row = table.cases.find((r) => r.name === "scene_c");
