@@ -27,6 +27,18 @@ void SceneScript::setUnreadable(const std::string& name, const std::string& prob
     unreadable = problem;
 }
 
+// Every display starts from the pipeline's state at start-up: no colour,
+// texture coordinate, texture or vertices left by what was shown before, so
+// a script draws the same picture wherever and after whatever it runs. The
+// display options the keys set (texture mode, pixel size, grid) stay.
+static void startUpState()
+{
+    myColor(0.0f, 0.0f, 0.0f);
+    myTexCoord(0.0f, 0.0f);
+    CurrTex = nullptr;
+    Vlist = VLIST();
+}
+
 // The chunk starts on identity matrices, as every animation frame does.
 static std::string run(const std::string& name, const std::string& text, int& frames)
 {
@@ -49,6 +61,7 @@ void SceneScript::draw()
 {
     framesDrawn = 1;
     bool perspective = PCTexMap;
+    startUpState();
     error = unreadable.empty() ? run(scriptName, text, framesDrawn) : unreadable;
     CurrTex = nullptr;
     PCTexMap = perspective;

@@ -21,6 +21,24 @@ def scripted(keys):
     return letter, keys[:last] + "s" + keys[last + 1:]
 
 
+# Golden rows whose built-in scene draws in a colour an earlier scene left
+# (g without textures, after c). A script starts every display from the
+# pipeline's start-up state, so it draws as its built-in scene drawn without
+# the scenes before it.
+COLOUR_LEFT_BEFORE = {"scene_g_no_textures"}
+
+
+def built_in_keys(name, letter, keys):
+    """The built-in keys that draw and print what the script of `letter`,
+    shown at start-up and then after `keys` (those of golden row `name`),
+    does: `letter` and the row's keys, without the earlier scenes in the
+    rows where their colour would carry over."""
+    if name not in COLOUR_LEFT_BEFORE:
+        return letter + keys
+    last = max(keys.rfind(c) for c in SCENE_LETTERS)
+    return letter + "".join(c for i, c in enumerate(keys) if i == last or c not in SCENE_LETTERS)
+
+
 def without_scene_lines(lines):
     """The lines but those that announce a scene ("scenario 'c'", "scene 'c.lua'")."""
     return [line for line in lines if not (line.startswith("scenario '") or line.startswith("scene '"))]

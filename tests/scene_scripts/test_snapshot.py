@@ -1,6 +1,8 @@
 """Scene scripts in the snapshot program: each golden row with its letter
 scene replaced by the scene's script draws the same picture, byte for byte,
-and prints the same scene messages; the pixel history is the scene's own
+and prints the same scene messages (where the built-in scene draws in a
+colour an earlier scene left, the same as the built-in scene without the
+earlier scenes: a script starts from the start-up state); the pixel history is the scene's own
 with the script lines added; every bad script is one line naming its line
 (after the program's name), status 1 and no file; the sandbox holds only
 what a scene needs."""
@@ -50,7 +52,8 @@ class GoldenRowsAsScripts(unittest.TestCase):
                                else []))
             for frame in frames:
                 with self.subTest(case=case.name, frame=frame), tempfile.TemporaryDirectory() as folder:
-                    built_in = picture_and_lines(case, letter + case.keys, folder, "built_in", *frame)
+                    built_in = picture_and_lines(case, script_cases.built_in_keys(case.name, letter, case.keys),
+                                                 folder, "built_in", *frame)
                     scripted = picture_and_lines(case, keys, folder, "scripted", *script, *frame)
                     self.assertTrue(built_in[0] == scripted[0], "the pictures differ")
                     self.assertEqual(script_cases.without_scene_lines(scripted[1]),

@@ -248,7 +248,7 @@ export function pictureDifferences(canvas, ppm) {
 
 // The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
 export function scriptTable(which = "bad") {
-  const args = which === "warned" ? ["warned"] : [];
+  const args = which === "bad" ? [] : [which];
   return JSON.parse(execFileSync("python3", [path.join(here, "script_table.py"), ...args], { encoding: "utf8" }));
 }
 

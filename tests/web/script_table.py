@@ -2,7 +2,9 @@
 JSON: each bad script's name, its bytes (base64) and the line after
 "NAME.lua:" that it must end with; with the argument "warned", each script
 with a structural mistake, its warning lines after "NAME.lua:" and the
-bytes of the script without the mistake that draws the same. It reuses the
+bytes of the script without the mistake that draws the same; with
+"start_state", the golden rows whose script draws as its built-in scene
+without the earlier scenes, each with those built-in keys. It reuses the
 script tests' tables, so the page is held to the command line's lines."""
 
 import base64
@@ -12,7 +14,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scene_scripts"))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+import golden_cases  # noqa: E402
 import script_cases  # noqa: E402
 
 
@@ -21,6 +25,11 @@ def encoded(text):
 
 
 def main():
+    if sys.argv[1:] == ["start_state"]:
+        rows = golden_cases.read_table(os.path.join(HERE, "..", "golden", "cases.tsv"))
+        json.dump({case.name: script_cases.built_in_keys(case.name, *script_cases.scripted(case.keys)[:1], case.keys)
+                   for case in rows if case.name in script_cases.COLOUR_LEFT_BEFORE}, sys.stdout)
+        return
     if sys.argv[1:] == ["warned"]:
         json.dump([{"name": name, "bytes": encoded(text), "warnings": warnings, "same": encoded(same)}
                    for name, text, warnings, same in script_cases.WARNED_SCRIPTS], sys.stdout)

@@ -13,6 +13,7 @@ import {
 } from "./harness.mjs";
 
 const table = goldenTable();
+const startState = scriptTable("start_state");
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
 const sceneLine = (line) => line.startsWith("scenario '") || line.startsWith("scene '");
 let pages;
@@ -48,7 +49,16 @@ describe("golden rows drawn by their scene's script", () => {
       await opened({ size: [row.width, row.height], textures: row.textures, scene }, async (screen) => {
         await screen.press(keys);
         const canvas = await screen.canvas();
-        assertGolden(canvas, row);
+        if (row.name in startState) {
+          // The built-in scene draws in a colour an earlier scene left; the
+          // script from the start-up state, as the built-in scene alone.
+          const alone = snapshotOfScript("", {
+            keys: startState[row.name], window: [row.width, row.height], textures: row.textures ? undefined : noTextures,
+          });
+          assert.equal(pictureDifferences(canvas, alone.picture).length, 0, "differs from the scene drawn alone");
+        } else {
+          assertGolden(canvas, row);
+        }
         const snapshot = snapshotOfScript(scene, {
           keys, window: [row.width, row.height], textures: row.textures ? undefined : noTextures,
         });
