@@ -55,6 +55,11 @@ public:
     // 0 ... vh, as the pipeline set them (no grid).
     const RgbImage& shownVirtual() const { return virtualBack; }
     const View& view() const { return v; }
+    // Another picture of virtual pixels (top row first, as shownVirtual())
+    // drawn as this window draws its own: the same squares on the same
+    // screen pixels, with the grid lines if asked. Other programs' pictures
+    // of the frame are shown so at the window's scale.
+    RgbImage enlarged(const RgbImage& virtualPixels, bool withGrid) const;
     int swaps() const { return swapCount; }
 
     // Set when the shell asks for one more frame; the front end draws it
@@ -76,6 +81,9 @@ private:
     float pointSize = 1;
     ColourRule colourOfPoint = colourRuleFor(1);
     std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
+    // Where a virtual column or row covers exactly one screen column or row
+    // inside the window: that pixel's offset in the picture's bytes, else -1.
+    std::vector<long> columnBytes, rowBytes;
     RgbImage back, virtualBack;
     bool keepScreen = true, keepVirtual = true;
     int swapCount = 0;

@@ -43,19 +43,17 @@ void BlockChecks::vertex(lua_State* L)
 {
     vertices++;
     if (inBlock) return;
-    std::string where = anyBlock ? "after the myEnd of line " + std::to_string(endedAt) : "before any myBegin";
+    std::string where = anyBlock ? "after the end of the block begun at line " + std::to_string(begunAt)
+                                 : "before any myBegin";
     warn(Sandbox::scriptLine(L), Stray, "myVertex outside a block (" + where + "): not drawn as part of one");
 }
 
 // The pipeline draws one triangle a block, from its first three vertices.
-void BlockChecks::ended(lua_State* L, int type)
+void BlockChecks::ended(int type)
 {
     // A myEnd outside a block draws the last block again, as the pipeline
     // means it to: a budget test and a copy of a block may rely on it.
-    if (!inBlock) {
-        endedAt = Sandbox::scriptLine(L);
-        return;
-    }
+    if (!inBlock) return;
     if (type == TRIANGLES && vertices < 3) {
         warn(begunAt, NotOneTriangle,
              "a TRIANGLES block of " + vertexCount(vertices) + ": a triangle needs 3, nothing drawn");
@@ -69,7 +67,6 @@ void BlockChecks::ended(lua_State* L, int type)
                  std::to_string(vertices - MAXVERTS) + " not drawn");
     }
     inBlock = false;
-    endedAt = Sandbox::scriptLine(L);
 }
 
 void BlockChecks::frameEnds()

@@ -17,11 +17,12 @@ class BlockChecks {
 public:
     explicit BlockChecks(const std::string& scriptName) : name(scriptName) {}
 
-    // The pipeline calls, as the script makes them; `L` tells the line.
+    // The pipeline calls, as the script makes them; `L` tells the line,
+    // looked up only where a warning or a later one needs it.
     void begun(lua_State* L);
     void vertex(lua_State* L);
     // A myEnd that draws the block of `type` (POINTS or TRIANGLES).
-    void ended(lua_State* L, int type);
+    void ended(int type);
     // The chunk or a frame of draw(frame) ran to its end.
     void frameEnds();
 
@@ -32,7 +33,6 @@ private:
     bool inBlock = false;
     bool anyBlock = false;
     int begunAt = 0;      // the line of the block's myBegin
-    int endedAt = 0;      // the line of the last myEnd
     long long vertices = 0;   // myVertex calls since the block's myBegin
     std::set<std::pair<int, int>> said;   // (line, kind): once a display
 };

@@ -49,7 +49,7 @@ static std::string run(const std::string& name, const std::string& text, int& fr
     if (!ran || !sandbox.animated()) return withSuggestion(sandbox.error());
     frames = sandbox.frames();
     for (int frame = 1; frame <= frames; frame++) {
-        beginAnimationFrame();
+        beginAnimationFrame(frame, frames);
         if (!sandbox.drawFrame(frame)) break;
         sandbox.blockChecks().frameEnds();
         FrameSwap();

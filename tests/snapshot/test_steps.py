@@ -10,9 +10,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import golden_cases  # noqa: E402
-import pictures  # noqa: E402
+import golden_cases
+import pictures
 
 options = None
 
@@ -145,6 +144,14 @@ class BadSteps(unittest.TestCase):
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
                 self.assertIn(words, done.stderr)
                 self.assertEqual(os.listdir(folder), [])
+
+    def test_the_script_key_is_no_step_key(self):
+        # 's' shows the whole script again: a history of it is a whole frame's.
+        script = os.path.join(options.golden_dir, "..", "..", "scenes", "c.lua")
+        again = run("--scene", script, "--keys", "ds", "--history", "15,10", "--json")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        first = run("--scene", script, "--history", "15,10", "--json")
+        self.assertEqual(json.loads(again.stdout), json.loads(first.stdout))
 
 
 if __name__ == "__main__":

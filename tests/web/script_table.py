@@ -12,12 +12,10 @@ import json
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "scene_scripts"))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import golden_cases
+import script_cases
 
-import golden_cases  # noqa: E402
-import script_cases  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def encoded(text):

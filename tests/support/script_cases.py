@@ -112,7 +112,7 @@ WARNED_SCRIPTS = [
     ("missing_end", RED_LEFT + b"myBegin(TRIANGLES)\nmyVertex(0, -1, 0) myVertex(1, -1, 0) myVertex(1, 1, 0)\n",
      ["5: warning: myBegin without myEnd: 3 vertices not drawn"], RED_LEFT),
     ("vertex_outside_a_block", RED_LEFT + b"myVertex(0.5, 0.5, 0)\n",
-     ["5: warning: myVertex outside a block (after the myEnd of line 4): not drawn as part of one"], RED_LEFT),
+     ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one"], RED_LEFT),
     ("vertex_before_any_block", b"myVertex(0.5, 0.5, 0)\n" + RED_LEFT,
      ["1: warning: myVertex outside a block (before any myBegin): not drawn as part of one"], RED_LEFT),
     ("triangles_of_four", b"myColor(1, 0, 0)\nmyBegin(TRIANGLES)\n"
@@ -136,6 +136,6 @@ WARNED_SCRIPTS = [
     ("every_frame_once", b"frames = 3\nfunction draw(frame)\n  myBegin(POINTS)\n  myVertex(0, 0, 0)\nend\n",
      ["3: warning: myBegin without myEnd: 1 vertex not drawn"], b"frames = 3\nfunction draw(frame) end\n"),
     ("several_at_their_lines", RED_LEFT + b"myVertex(0, 0, 0)\nmyBegin(POINTS)\n",
-     ["5: warning: myVertex outside a block (after the myEnd of line 4): not drawn as part of one",
+     ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one",
       "6: warning: myBegin without myEnd: 0 vertices not drawn"], RED_LEFT),
 ]
