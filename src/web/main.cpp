@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "framebuffer.h"
+#include "history.h"
 #include "keys.h"
 #include "libImage.h"
 #include "quoted.h"
