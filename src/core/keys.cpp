@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "messages.h"
-#include "screen.h"
 #include "shell.h"
 #include "stepping.h"
 #include "user_scene.h"
@@ -154,10 +153,4 @@ void printWorkbenchHelp()
     message("Step keys:\n");
     for (const KeyCommand& c : Commands)
         if (c.workbenchOnly) message("%s", c.helpLine);
-}
-
-void keyCallback(unsigned char key, int /*x*/, int /*y*/)
-{
-    if (const KeyCommand* c = commandOf(key)) c->run(key);
-    ScreenRedisplay();
 }

@@ -2,6 +2,7 @@
 // draws one frame of the current scene, and turns keys into commands.
 #include "shell.h"
 
+#include "keys.h"
 #include "listener.h"
 #include "messages.h"
 #include "mygl.h"
@@ -164,6 +165,12 @@ void displayCallback()
         drawStep();
     else
         drawFrame();
+}
+
+void keyCallback(unsigned char key, int /*x*/, int /*y*/)
+{
+    if (const KeyCommand* c = commandOf(key)) c->run(key);
+    ScreenRedisplay();
 }
 
 void setPixelSize(int size)

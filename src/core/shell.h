@@ -45,9 +45,6 @@ void FrameSwap();
 // scene, by its own name).
 std::string sceneName(char letter);
 
-// Whether `key` does something here ('q' included): see keys.h.
-bool isCommandKey(unsigned char key);
-
 // A new virtual pixel size: the point size, the message, the reshape.
 void setPixelSize(int size);
 
@@ -57,9 +54,6 @@ void setPixelSize(int size);
 // go through.
 class FrameListener;
 void redrawWith(FrameListener& listener);
-
-// The key table, as the 'H' key prints it.
-void printHelp();
 
 void init();
 void myReshape(int w, int h);
