@@ -8,8 +8,8 @@
 #include "mygl.h"
 #include "scenario.h"
 #include "screen.h"
-#include "stepping.h"
 #include "user_scene.h"
+#include "workbench.h"
 
 int RealWidth = 600;
 int RealHeight = 400;
@@ -161,8 +161,9 @@ static void drawFrame()
 
 void displayCallback()
 {
-    if (stepping())
-        drawStep();
+    WorkbenchTools* tools = workbenchTools();
+    if (tools && tools->showsStep())
+        tools->drawStep();
     else
         drawFrame();
 }

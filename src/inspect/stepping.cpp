@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "recorder.h"
 #include "scenario.h"
@@ -255,23 +256,55 @@ void wholeFrame()
     Step.test = -1;
 }
 
-void stepKey(char key)
-{
-    if (key == 'z') {
+namespace {
+
+// Each move reads the frame's blocks afresh and tells where the cursor ends.
+class StepCursorTools : public WorkbenchTools {
+public:
+    bool showsStep() const override { return stepping(); }
+    void drawStep() override { ::drawStep(); }
+
+    void stepBlocks(int by) override
+    {
+        FrameRecord record = recordFrame(Step.frame, false);
+        if (by > 0) nextBlock(record);
+        else previousBlock(record);
+        tellStep();
+    }
+
+    void stepTests(int by) override
+    {
+        moveTests(recordFrame(Step.frame, false), by);
+        tellStep();
+    }
+
+    void stepToWholeFrame() override
+    {
+        ::wholeFrame();
+        tellStep();
+    }
+
+    void toggleDepthView() override
+    {
         Step.depthView = !Step.depthView;
         tellDepthView();
-        return;
     }
-    if (key == '0') {
-        wholeFrame();
-    } else {
-        FrameRecord record = recordFrame(Step.frame, false);
-        if (key == ']') nextBlock(record);
-        if (key == '[') previousBlock(record);
-        if (key == '=') moveTests(record, 1);
-        if (key == '-') moveTests(record, -1);
-    }
-    tellStep();
+
+    void wholeFrame() override { ::wholeFrame(); }
+};
+
+}  // namespace
+
+WorkbenchTools& stepCursorTools()
+{
+    static StepCursorTools tools;
+    return tools;
+}
+
+void turnWorkbenchOn()
+{
+    Workbench = true;
+    setWorkbenchTools(&stepCursorTools());
 }
 
 void stepTo(int block, int test)

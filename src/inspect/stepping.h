@@ -10,6 +10,7 @@
 
 #include "depth_view.h"
 #include "listener.h"
+#include "workbench.h"
 
 struct StepCursor {
     bool on = false;          // false: the whole frame
@@ -43,8 +44,12 @@ std::string stepText(const StepView& view);
 // Draws the frame up to the cursor on the screen.
 void drawStep();
 
-// What the workbench keys ] [ = - 0 z do.
-void stepKey(char key);
+// The step cursor as the workbench tools the shell asks (workbench.h).
+WorkbenchTools& stepCursorTools();
+
+// The workbench on, for a front end that offers it: its keys work, and the
+// shell shows the step cursor.
+void turnWorkbenchOn();
 
 // The cursor after `test` pixel tests of block `block` (-1, or as many as it
 // has or more: all of them), told as a step key tells it.

@@ -176,7 +176,7 @@ static int snapshot(const Options& options, std::string& error)
 
 int main(int argc, char** argv)
 {
-    Workbench = true;
+    turnWorkbenchOn();
     return runProgram("pixelpipe-snapshot", [&](std::string& error) {
         Options options;
         if (!parseOptions(argc, argv, options, error)) return 2;

@@ -238,7 +238,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         swapped.push_back(framebuffer.shown());
     };
-    Workbench = true;
+    turnWorkbenchOn();
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);
