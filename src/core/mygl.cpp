@@ -30,7 +30,7 @@ void myLoadIdentity()
 
 void myBegin(int type)
 {
-    if (Listener) Listener->block++;
+    if (Listener) blockBegins();
     Vlist.n = 0;
     Vlist.begun = CallSource;
     if (type == POINTS || type == TRIANGLES)

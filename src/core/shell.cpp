@@ -89,10 +89,7 @@ void FrameSwap()
         ScreenSwap();
         return;
     }
-    bool shown = Listener->swapped();
-    Listener->frame++;
-    Listener->block = 0;
-    if (shown) ScreenSwap();
+    if (frameEnds()) ScreenSwap();
 }
 
 static void drawFrame();
