@@ -307,6 +307,35 @@ void turnWorkbenchOn()
     setWorkbenchTools(&stepCursorTools());
 }
 
+void stepInFrame(int frame)
+{
+    Step.frame = frame;
+}
+
+void depthViewOn()
+{
+    Step.depthView = true;
+}
+
+bool placeStep(int block, int test, std::string& problem)
+{
+    FrameRecord record = recordFrame(Step.frame, false);
+    int blocks = (int)record.blocks.size();
+    if (block < 1 || block > blocks) {
+        problem = "the frame has " + (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
+        return false;
+    }
+    long tests = record.blocks[block - 1].tested;
+    if (test > tests) {
+        problem = "block " + std::to_string(block) + " has " + std::to_string(tests) + " pixel tests";
+        return false;
+    }
+    Step.on = true;
+    Step.block = block;
+    Step.test = test;
+    return true;
+}
+
 void stepTo(int block, int test)
 {
     FrameRecord record = recordFrame(Step.frame, false);

@@ -55,6 +55,18 @@ void turnWorkbenchOn();
 // has or more: all of them), told as a step key tells it.
 void stepTo(int block, int test);
 
+// The frame the cursor steps in: of an animation, from 1; 0 for the last.
+void stepInFrame(int frame);
+
+// The depth buffer shown instead of the colours, as after 'z'.
+void depthViewOn();
+
+// The cursor after `test` pixel tests (-1: all of them) of block `block`
+// (from 1) of the cursor's frame, untold; false with what the frame has
+// instead in `problem` for a block or a test it does not have, e.g. "the
+// frame has blocks 1 ... 4" or "block 2 has 9 pixel tests".
+bool placeStep(int block, int test, std::string& problem);
+
 // Back to the whole frame, as after '0'.
 void wholeFrame();
 
