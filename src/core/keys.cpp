@@ -130,6 +130,12 @@ const KeyCommand* commandOf(unsigned char key)
     return commandOf(key, Workbench);
 }
 
+bool isStepKey(unsigned char key)
+{
+    const KeyCommand* c = commandOf(key, true);
+    return c && c->workbenchOnly && !c->choosesScene;   // all of them but 's'
+}
+
 bool isCommandKey(unsigned char key)
 {
     return commandOf(key) != nullptr;
