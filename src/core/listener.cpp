@@ -35,7 +35,7 @@ PixelEvent pixelTest(int type, int x, int y)
     return event;
 }
 
-void blockBegins()
+void blockDrawn()
 {
     Listener->block++;
 }

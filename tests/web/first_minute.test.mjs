@@ -158,7 +158,7 @@ myBegin(TRIANGLES) myVertex(-1, -1, 0) myVertex(0, -1, 0) myVertex(0, 0, 0) myEn
 
   test("auto-runs add no line of their own; Clear empties the output; a confirmation is no error", async () => {
     await opened({}, async (screen) => {
-      for (const [i, text] of ["myBegin(POINTS)\n", "myBegin(POINTS) myVertex(0, 0, 0) myEnd()\n"].entries()) {
+      for (const [i, text] of ["myLoadIdentity()\n", "myBegin(POINTS) myVertex(0, 0, 0) myEnd()\n"].entries()) {
         await typeInEditor(screen, text);
         await scriptsDrawn(screen, i + 2);
       }

@@ -205,9 +205,9 @@ export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root,
 
 // What one of the tables beside this file prints as JSON; the helpers it
 // shares with the other suites are found in tests/support.
-function pythonTable(script) {
+function pythonTable(script, args = []) {
   const env = { ...process.env, PYTHONPATH: path.join(root, "tests", "support") };
-  return JSON.parse(execFileSync("python3", [path.join(here, script)], { encoding: "utf8", maxBuffer: 1 << 26, env }));
+  return JSON.parse(execFileSync("python3", [path.join(here, script), ...args], { encoding: "utf8", maxBuffer: 1 << 26, env }));
 }
 
 // The golden table (see golden_table.py).
@@ -270,9 +270,11 @@ export function pictureDifferences(canvas, ppm) {
   return found;
 }
 
-// The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
-export function scriptTable() {
-  return pythonTable("script_table.py");
+// The tables of scene scripts (see script_table.py): the bad scripts
+// [{ name, bytes (base64), line }], "warned" [{ name, bytes, warnings,
+// same }] and "start_state" {row: built-in keys}.
+export function scriptTable(which = "bad") {
+  return pythonTable("script_table.py", which === "bad" ? [] : [which]);
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow
