@@ -6,17 +6,12 @@
 // context. The saved files are decoded by the browser's own PNG decoder.
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { after, before, describe, test } from "node:test";
-import { pictureDifferences, snapshotOfScript, snapshotProgram, startPageServer } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { pictureDifferences, snapshotOfScript, snapshotProgram, pageServerOfThisFile, Swinging } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
 const noSnapshot = `no ${snapshotProgram}: build the native program first`;
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened({ window: false, ...options }, body);
 
@@ -27,18 +22,6 @@ myEnd()
 myBegin(TRIANGLES)
 myColor(0.2, 0.8, 0.2) myVertex(-0.9, 0.1, -0.5) myVertex(0.9, 0.2, 0.5) myVertex(0.1, -0.9, 0)
 myEnd()
-`;
-
-const Swinging = `frames = 5
-function draw(frame)
-  myRotate(frame * 10, 0, 0, 1)
-  myBegin(TRIANGLES)
-  myColor(0, 0.6, 0.2)
-  myVertex(-0.9, -0.9, 0)
-  myVertex(0.9, -0.9, 0)
-  myVertex(0, 0.9, 0)
-  myEnd()
-end
 `;
 
 // The file the button `selector` downloads, as bytes.

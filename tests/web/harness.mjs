@@ -315,3 +315,16 @@ export function inOrder(wanted, lines, matches = (line, want) => line === want) 
   for (const line of lines) if (i < wanted.length && matches(line, wanted[i])) i++;
   return i === wanted.length;
 }
+
+// A scene script of five frames, a triangle turning 10 degrees a frame.
+export const Swinging = `frames = 5
+function draw(frame)
+  myRotate(frame * 10, 0, 0, 1)
+  myBegin(TRIANGLES)
+  myColor(0, 0.6, 0.2)
+  myVertex(-0.9, -0.9, 0)
+  myVertex(0.9, -0.9, 0)
+  myVertex(0, 0.9, 0)
+  myEnd()
+end
+`;
