@@ -71,9 +71,24 @@ window.pixelpipeLayout = (() => {
   document.addEventListener("fullscreenchange", () => {
     if (!document.fullscreenElement && document.body.classList.contains("presenting")) setPresenting(false);
   });
-  window.addEventListener("resize", fit);
-  pixelpipePage.onChange(fit);
-  document.getElementById("gpu-switch")?.addEventListener("change", fit);
+  // A new picture changes the layout only with the canvas's size; the fit
+  // waits for the next browser frame, so that a run's picture is not held
+  // up by a layout of the whole page.
+  let fitted = "", asked = 0;
+  function fitLater() {
+    if (!asked) asked = requestAnimationFrame(() => {
+      asked = 0;
+      fit();
+    });
+  }
+  pixelpipePage.onChange(() => {
+    const size = `${screenCanvas.width}x${screenCanvas.height}`;
+    if (size === fitted) return;
+    fitted = size;
+    fitLater();
+  });
+  window.addEventListener("resize", fitLater);
+  document.getElementById("gpu-switch")?.addEventListener("change", fitLater);
   fit();
   return { fit };
 })();
