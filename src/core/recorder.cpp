@@ -41,6 +41,8 @@ void FrameRecorder::blockStarts(const BlockStart& b)
     }
     r.perspective = PCTexMap;
     r.source = b.list.begun;
+    r.staged = Stages != nullptr;
+    for (int i = 0; b.list.placedByStage && i < b.list.n; i++) r.cornersOtherwise += b.list.placed[i].differs();
     for (int i = 0; i < b.list.n; i++) r.corners.push_back(cornerOf(b.list, i));
     if (b.list.mode == TRIANGLES) r.box = b.box;
     if (b.list.mode == TRIANGLES && !walkTriangles) r.tested = b.box.pixels();
@@ -64,6 +66,7 @@ bool FrameRecorder::decided(const PixelEvent& e)
         r.drawnPixels.push_back(e.y);
     }
     if (e.verdict == Verdict::Hidden) r.hidden++;
+    if (e.otherwise()) r.otherwise++;
     if (r.type == POINTS) {
         Box& box = r.box;
         box = r.tested == 1 ? Box{e.x, e.y, e.x, e.y}

@@ -50,6 +50,9 @@ std::string blockJson(const BlockRecord& b)
     text += jsonField("drawn", std::to_string(b.drawn)) + jsonField("hidden", std::to_string(b.hidden));
     text += jsonField("modelview", matrixJson(b.modelview)) + jsonField("projection", matrixJson(b.projection));
     text += jsonField("texture", textureJson(b)) + jsonField("source", jsonSource(b.source));
+    if (b.staged)
+        text += jsonField("stages", "{\"corners_otherwise\": " + std::to_string(b.cornersOtherwise) +
+                                        ", \"otherwise\": " + std::to_string(b.otherwise) + "}");
     return text + "}";
 }
 
