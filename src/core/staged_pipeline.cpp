@@ -141,8 +141,9 @@ PixelEvent withDecisions(PixelEvent test, const PixelEvent& decided)
 
 void renderStagedTriangle(const VLIST& list, const Box& box)
 {
-    Box part = box;
-    bool walked = Listener && walkBlock(list, box, part);
+    Box walkedPart;
+    bool walked = Listener && walkBlock(list, box, walkedPart);
+    const Box& part = walked ? walkedPart : box;
     for (int y = part.yMin; y <= part.yMax; y++)
         for (int x = part.xMin; x <= part.xMax; x++) {
             PixelEvent e = stagedPixel(list, x, y);

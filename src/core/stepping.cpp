@@ -73,7 +73,7 @@ public:
     bool pixelSet(int x, int y, const float* rgb) override
     {
         if (frame == view.frame && !colours.empty()) std::copy(rgb, rgb + 3, colourAt(x, y));
-        return showing() && !Step.depthView;
+        return showing() && !Step.depthView && !Step.differenceView;
     }
 
     bool gridDrawn() override { return showing(); }
@@ -82,15 +82,15 @@ public:
     {
         if (frame == view.frame) view.depth = captureDepth();
         if (!showing()) return false;
-        if (Step.depthView) {
-            drawDepthPicture(view.depth);
-            if (Grid) DrawPixelGrid();
-        }
+        if (Step.depthView) drawDepthPicture(view.depth);
+        if (Step.differenceView) drawDifferencePicture(difference);
+        if ((Step.depthView || Step.differenceView) && Grid) DrawPixelGrid();
         if (view.atTest) ring(view.event.x, view.event.y);
         return true;
     }
 
     StepView view;
+    StageDifference difference;   // shown by the difference view
 
 private:
     // The test the cursor stands on, and the colour its pixel shows then.
@@ -118,6 +118,7 @@ private:
         float colour[3];
         std::copy(ringed, ringed + 3, colour);
         if (Step.depthView) depthColour(view.depth, view.depth.at(x, y), colour);
+        if (Step.differenceView) differenceColour(difference, x, y, colour);
         ScreenPointSize((float)(PixelSize + 2 * Ring));
         setpixel(x, y, Highlight[0], Highlight[1], Highlight[2]);
         ScreenPointSize((float)PixelSize);
@@ -207,7 +208,7 @@ const char* typeName(int type)
 
 bool stepping()
 {
-    return Step.on || Step.depthView;
+    return Step.on || Step.depthView || Step.differenceView;
 }
 
 StepView viewStep()
@@ -220,6 +221,7 @@ StepView viewStep()
 void drawStep()
 {
     StepListener drawer(true);
+    if (Step.differenceView) drawer.difference = differenceFromPipeline();
     redrawWith(drawer);
 }
 
@@ -255,11 +257,20 @@ void wholeFrame()
     Step.test = -1;
 }
 
+// One view at a time: the depth view and the difference view each end the
+// other.
 void stepKey(char key)
 {
     if (key == 'z') {
         Step.depthView = !Step.depthView;
+        Step.differenceView = Step.differenceView && !Step.depthView;
         tellDepthView();
+        return;
+    }
+    if (key == 'x') {
+        Step.differenceView = !Step.differenceView;
+        Step.depthView = Step.depthView && !Step.differenceView;
+        message("%s", Step.differenceView ? differenceText(differenceFromPipeline()).c_str() : "difference view off\n");
         return;
     }
     if (key == '0') {

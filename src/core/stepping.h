@@ -10,6 +10,7 @@
 
 #include "depth_view.h"
 #include "listener.h"
+#include "stage_difference.h"
 
 struct StepCursor {
     bool on = false;          // false: the whole frame
@@ -17,11 +18,13 @@ struct StepCursor {
     int block = 0;            // the current block, from 1; 0 before the first
     int test = -1;            // its pixel tests done; -1 for all of them
     bool depthView = false;   // the depth buffer shown instead of the colours
+    bool differenceView = false;   // where the scene's stages differ from the pipeline's
 };
 
 extern StepCursor Step;
 
-// Whether the screen shows a step or the depth view, not the plain frame.
+// Whether the screen shows a step, the depth view or the difference view,
+// not the plain frame.
 bool stepping();
 
 // What the cursor shows, found by a redraw without the screen.
@@ -43,7 +46,7 @@ std::string stepText(const StepView& view);
 // Draws the frame up to the cursor on the screen.
 void drawStep();
 
-// What the workbench keys ] [ = - 0 z do.
+// What the workbench keys ] [ = - 0 z x do.
 void stepKey(char key);
 
 // The cursor after `test` pixel tests of block `block` (-1, or as many as it
