@@ -81,7 +81,7 @@ const KeyCommand Commands[] = {
     {"-", "-", "previous pixel test", "-    step one pixel test back\n", true, false, step},
     {"0", "0", "whole frame", "0    show the whole frame again\n", true, false, step},
     {"z", "z", "depth view", "z    depth view on and off\n", true, false, step},
-    {"x", "x", "differs from pixelpipe", "x    where the scene's stages differ from pixelpipe's, on and off\n", true,
+    {"v", "v", "differs from pixelpipe", "v    where the scene's stages differ from pixelpipe's, on and off\n", true,
      false, step},
     {"s", "s", "the scene script", "s    shows the scene script again, read afresh\n", true, true, showUserScene},
 };

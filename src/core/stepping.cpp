@@ -267,7 +267,7 @@ void stepKey(char key)
         tellDepthView();
         return;
     }
-    if (key == 'x') {
+    if (key == 'v') {
         Step.differenceView = !Step.differenceView;
         Step.depthView = Step.depthView && !Step.differenceView;
         message("%s", Step.differenceView ? differenceText(differenceFromPipeline()).c_str() : "difference view off\n");

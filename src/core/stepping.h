@@ -46,7 +46,7 @@ std::string stepText(const StepView& view);
 // Draws the frame up to the cursor on the screen.
 void drawStep();
 
-// What the workbench keys ] [ = - 0 z x do.
+// What the workbench keys ] [ = - 0 z v do.
 void stepKey(char key);
 
 // The cursor after `test` pixel tests of block `block` (-1, or as many as it

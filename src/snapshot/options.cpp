@@ -159,7 +159,7 @@ static bool checkCombination(const Options& options, std::string& error)
     }
     if (options.history && (options.step || options.depth || options.difference || hasStepKeys(options.keys))) {
         error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys "
-                "] [ = - 0 z x";
+                "] [ = - 0 z v";
         return false;
     }
     if (options.output.empty() && !options.history && !options.timeline) {

@@ -92,7 +92,7 @@ FLOOR = ("myFrustum(-1, 1, -1, 1, 1, 20)\nmyBindTexture('brick.ppm')\nmyPerspect
 WRONG_STAGES = [
     ("viewport_off_by_half",
      "stage.viewport = function(x, y, width, height) return (x + 1) * 0.5 * width + 0.5, (y + 1) * 0.5 * height end\n",
-     TRIANGLE, {"missing", "extra"}, "22,15", "viewport of corner 1: yours (27.5, 2), pixelpipe's (27, 2)"),
+     TRIANGLE, {"missing", "extra", "colour"}, "22,15", "viewport of corner 1: yours (27.5, 2), pixelpipe's (27, 2)"),
     ("depth_less_or_equal", "stage.depth = function(z, buffer) return z <= buffer end\n",
      EQUAL_DEPTHS, {"colour"}, "8,8", "depth: yours true, pixelpipe's false (depth, buffer 0, 0)"),
     ("affine_where_perspective", texcoord(False), FLOOR, {"colour"}, None, "texcoord: yours ("),
@@ -116,9 +116,11 @@ BAD_STAGES = [
     ("stage_endless_loop", b"stage.inside = function(a, b, c)\n  while true do end\nend\n" + TRIANGLE.encode(),
      "2: the frame's budget of 20000000 Lua instructions is spent"),
     ("stage_texel_outside", b"stage.texel = function(s, t, width, height)\n  return width, 0\nend\n" + FLOOR.encode(),
-     "1: stage.texel returned column 8, row 0: the texture has columns 0 ... 7 and rows 0 ... 7"),
+     "1: stage.texel returned column 256, row 0: the texture has columns 0 ... 255 and rows 0 ... 255"),
     ("stage_point_fraction", b"stage.point = function(x, y) return x, y end\nmyBegin(POINTS)\n"
      b"myVertex(0.1, 0.1, 0)\nmyEnd()\n", "1: stage.point must return 2 whole numbers: its 1st is 16.5"),
+    ("stage_budget", b"stage.inside = function(a, b, c)\n  for i = 1, 100000 do end\n  return true\nend\n" + TRIANGLE.encode(),
+     "2: the frame's budget of 20000000 Lua instructions is spent"),
     ("stage_not_a_function", b"\nstage.inside = true\n", "2: stage.inside must be a function, not a boolean"),
     ("stage_unknown", b"stage.insid = function() return true end\n",
      "1: there is no stage insid; the stages are viewport, point, weights, inside, depth, colour, texcoord, texel"),
