@@ -96,7 +96,8 @@ void initZbuffer()
 // [0, VirtWidth] and [0, VirtHeight]. No clipping: w <= 0 is used as it is.
 void VLIST::transform()
 {
-    placedByStage = Stages && Stages->replaces(Stage::Viewport);
+    bool staged = Stages && Stages->replaces(Stage::Viewport);   // a local: the loop's stores cannot change it
+    placedByStage = staged;
     for (int i = 0; i < n; i++) {
         float a[4], b[4];
         tmMultVec(a, ModelviewMatrix, v[i]);
@@ -109,7 +110,7 @@ void VLIST::transform()
         b[2] *= ih;
         vt[i][0] = (b[0] + 1.0f) * 0.5f * (float)VirtWidth;
         vt[i][1] = (b[1] + 1.0f) * 0.5f * (float)VirtHeight;
-        if (placedByStage) placeByStage(*this, i, b[0], b[1]);
+        if (staged) placeByStage(*this, i, b[0], b[1]);
         vz[i] = b[2];
         vw[i] = b[3];
         std::copy(clip, clip + 4, vc[i]);

@@ -23,7 +23,8 @@ window.pixelpipeTimeline = (() => {
     chip.type = "button";
     chip.textContent = `${block.block} ${block.type === "points" ? "points" : "triangle"}`;
     chip.title = `block ${block.block}: ${block.tested} tested, ${block.inside} inside, ` +
-      `${block.drawn} drawn, ${block.hidden} hidden`;
+      `${block.drawn} drawn, ${block.hidden} hidden` +
+      (block.otherwise === undefined ? "" : `; your stages decided otherwise at ${block.otherwise}`);
     const step = timeline.step;
     if (step.on && block.block === step.block) chip.className = "current";
     else if (!step.on || block.block < step.block) chip.className = "done";
@@ -78,6 +79,7 @@ window.pixelpipeTimeline = (() => {
       chips.replaceChildren(...timeline.blocks.map(chipFor));
       showSlider();
       depth.checked = timeline.step.depth;
+      window.pixelpipeStageView.changed(timeline.step);
       unmark();
     },
   };
