@@ -15,7 +15,7 @@ import unittest
 
 import golden_cases
 import script_cases
-from script_cases import SCENES
+from script_cases import SCENES, write
 
 options = None
 
@@ -98,13 +98,6 @@ class HistoryOfAScript(unittest.TestCase):
         self.assertIn("block 1 (%s:5), triangle: drawn\n" % script, text)
         self.assertIn("block 2 (%s:14), triangle: hidden\n" % script, text)
         self.assertIn("  corners from lines 15, 16, 17\n", text)
-
-
-def write(folder, name, text):
-    path = os.path.join(folder, name)
-    with open(path, "wb") as f:
-        f.write(text)
-    return path
 
 
 class BadScripts(unittest.TestCase):

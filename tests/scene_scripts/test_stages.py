@@ -2,7 +2,8 @@
 pipeline's stages written in Lua draws every golden row as the pipeline
 does, so each is called with the right numbers at the right place; wrong
 stages give the differences they must, in the difference view, the history
-and the timeline; a failing stage is one line on its own line."""
+and the timeline. A failing stage is one line on its own line (most cases
+are in the table of bad scripts)."""
 
 import argparse
 import concurrent.futures
@@ -15,7 +16,7 @@ import unittest
 import golden_cases
 import script_cases
 import stage_cases
-from script_cases import SCENES
+from script_cases import SCENES, write
 
 options = None
 
@@ -24,13 +25,6 @@ KIND_COLOURS = {(255, 0, 255): "missing", (0, 255, 255): "extra", (255, 255, 0):
 
 def run(*args, cwd=None):
     return subprocess.run([os.path.abspath(options.snapshot), *args], capture_output=True, timeout=120, cwd=cwd)
-
-
-def write(folder, name, text):
-    path = os.path.join(folder, name)
-    with open(path, "w" if isinstance(text, str) else "wb") as f:
-        f.write(text)
-    return path
 
 
 def read_ppm(path):
@@ -128,8 +122,8 @@ class WrongStages(unittest.TestCase):
 
 
 class BadStages(unittest.TestCase):
-    def test_each_is_one_line_naming_its_line_status_1_and_no_file(self):
-        for name, text, line in stage_cases.BAD_STAGES:
+    def test_a_textured_one_is_one_line_naming_its_line_status_1_and_no_file(self):
+        for name, text, line in stage_cases.TEXTURED_BAD_STAGES:
             with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
                 write(folder, name + ".lua", text)
                 done = run("--scene", name + ".lua", "--textures", options.build_dir, "-o", "out.png", cwd=folder)

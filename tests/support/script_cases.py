@@ -4,6 +4,8 @@ must end its display with."""
 
 import os
 
+import stage_cases
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "scenes"))
 SCENE_LETTERS = "abcdefgh"
@@ -19,6 +21,14 @@ def scripted(keys):
         return None
     letter = keys[last]
     return letter, keys[:last] + "s" + keys[last + 1:]
+
+
+def write(folder, name, text):
+    """Writes `text` (bytes or str) to folder/name; returns the path."""
+    path = os.path.join(folder, name)
+    with open(path, "w" if isinstance(text, str) else "wb") as f:
+        f.write(text)
+    return path
 
 
 def without_scene_lines(lines):
@@ -75,3 +85,6 @@ BAD_SCRIPTS = [
     ("no_patterns", b"string.rep('a', 30):find('.-.-.-.-b')\n",
      "1: attempt to call a nil value (method 'find')"),
 ]
+
+# A scene's own stages fail as scripts do, on the stage function's line.
+BAD_SCRIPTS += stage_cases.BAD_STAGES

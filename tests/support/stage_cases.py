@@ -115,8 +115,6 @@ BAD_STAGES = [
      "2: attempt to index a number value (local 'a')"),
     ("stage_endless_loop", b"stage.inside = function(a, b, c)\n  while true do end\nend\n" + TRIANGLE.encode(),
      "2: the frame's budget of 20000000 Lua instructions is spent"),
-    ("stage_texel_outside", b"stage.texel = function(s, t, width, height)\n  return width, 0\nend\n" + FLOOR.encode(),
-     "1: stage.texel returned column 256, row 0: the texture has columns 0 ... 255 and rows 0 ... 255"),
     ("stage_point_fraction", b"stage.point = function(x, y) return x, y end\nmyBegin(POINTS)\n"
      b"myVertex(0.1, 0.1, 0)\nmyEnd()\n", "1: stage.point must return 2 whole numbers: its 1st is 16.5"),
     ("stage_budget", b"stage.inside = function(a, b, c)\n  for i = 1, 100000 do end\n  return true\nend\n" + TRIANGLE.encode(),
@@ -129,4 +127,11 @@ BAD_STAGES = [
     ("stage_table_wrong", b"stage = {depth = 3}\n" + TRIANGLE.encode(), "6: stage.depth must be a function, not a number"),
     ("builtin_wrong_count", b"print(builtin.inside(1, 2))\n",
      "1: wrong number of arguments to 'builtin.inside' (3 expected, got 2)"),
+]
+
+# A failing stage of a textured scene: the window prints the texture's line
+# first, so only the snapshot program's tests take it.
+TEXTURED_BAD_STAGES = [
+    ("stage_texel_outside", b"stage.texel = function(s, t, width, height)\n  return width, 0\nend\n" + FLOOR.encode(),
+     "1: stage.texel returned column 256, row 0: the texture has columns 0 ... 255 and rows 0 ... 255"),
 ]

@@ -4,7 +4,9 @@
 // values of each decision that went through the stage.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { historyOfScript, pictureDifferences, snapshotOfScript, startPageServer } from "./harness.mjs";
+import {
+  editorText, historyOfScript, pictureDifferences, snapshotOfScript, startPageServer, typeScript,
+} from "./harness.mjs";
 
 let pages;
 
@@ -24,17 +26,12 @@ myColor(0, 0, 1) myVertex(0, 0.8, 0)
 myEnd()
 `;
 
-async function typeScript(screen, text) {
-  await screen.page.locator("#editor .cm-content").click();
-  await screen.page.keyboard.press("Control+A");
-  await screen.page.keyboard.press("Delete");
-  await screen.page.keyboard.type(text);
+// Typed, then drawn by Auto-run.
+async function typed(screen, text) {
+  await typeScript(screen, text);
   await screen.page.waitForFunction(() => pixelpipePage.scriptsRan >= 1, null, { timeout: 10000 });
   await screen.settle();
 }
-
-const editorText = (screen) => screen.page.evaluate(() =>
-  [...document.querySelectorAll("#editor .cm-line")].map((line) => line.textContent).join("\n"));
 
 async function assertDrawsAsSnapshot(screen, text, options) {
   const found = pictureDifferences(await screen.canvas(), snapshotOfScript(text, options).picture);
@@ -49,7 +46,7 @@ const centre = (x, y) => [Math.round((x + 0.5) * 600 / 30.5), Math.round(400 - (
 describe("a stage of one's own", () => {
   test("typed into the editor, it draws as the snapshot program draws it", async () => {
     await pages.opened({}, async (screen) => {
-      await typeScript(screen, OffByHalf);
+      await typed(screen, OffByHalf);
       const text = await editorText(screen);
       await assertDrawsAsSnapshot(screen, text);
       const plain = snapshotOfScript(text.replace(/^stage[^]*?\nend\n/, "")).picture;
