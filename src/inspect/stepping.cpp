@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "recorder.h"
 #include "scenario.h"
@@ -177,7 +178,7 @@ int lastBlock(const FrameRecord& r)
 void nextBlock(const FrameRecord& r)
 {
     if (!Step.on) {
-        Step = {true, Step.frame, std::min(1, lastBlock(r)), -1, Step.depthView};
+        Step = {true, Step.frame, std::min(1, lastBlock(r)), -1, Step.depthView, Step.differenceView};
         return;
     }
     if (Step.test < 0) Step.block = std::min(Step.block + 1, lastBlock(r));
@@ -257,32 +258,101 @@ void wholeFrame()
     Step.test = -1;
 }
 
-// One view at a time: the depth view and the difference view each end the
-// other.
-void stepKey(char key)
-{
-    if (key == 'z') {
+namespace {
+
+// Each move reads the frame's blocks afresh and tells where the cursor ends.
+class StepCursorTools : public WorkbenchTools {
+public:
+    bool showsStep() const override { return stepping(); }
+    void drawStep() override { ::drawStep(); }
+
+    void stepBlocks(int by) override
+    {
+        FrameRecord record = recordFrame(Step.frame, false);
+        if (by > 0) nextBlock(record);
+        else previousBlock(record);
+        tellStep();
+    }
+
+    void stepTests(int by) override
+    {
+        moveTests(recordFrame(Step.frame, false), by);
+        tellStep();
+    }
+
+    void stepToWholeFrame() override
+    {
+        ::wholeFrame();
+        tellStep();
+    }
+
+    // One view at a time: the depth view and the difference view each end
+    // the other.
+    void toggleDepthView() override
+    {
         Step.depthView = !Step.depthView;
         Step.differenceView = Step.differenceView && !Step.depthView;
         tellDepthView();
-        return;
     }
-    if (key == 'v') {
+
+    void toggleDifferenceView() override
+    {
         Step.differenceView = !Step.differenceView;
         Step.depthView = Step.depthView && !Step.differenceView;
         message("%s", Step.differenceView ? differenceText(differenceFromPipeline()).c_str() : "difference view off\n");
-        return;
     }
-    if (key == '0') {
-        wholeFrame();
-    } else {
-        FrameRecord record = recordFrame(Step.frame, false);
-        if (key == ']') nextBlock(record);
-        if (key == '[') previousBlock(record);
-        if (key == '=') moveTests(record, 1);
-        if (key == '-') moveTests(record, -1);
+
+    void wholeFrame() override { ::wholeFrame(); }
+};
+
+}  // namespace
+
+WorkbenchTools& stepCursorTools()
+{
+    static StepCursorTools tools;
+    return tools;
+}
+
+void turnWorkbenchOn()
+{
+    Workbench = true;
+    setWorkbenchTools(&stepCursorTools());
+}
+
+void stepInFrame(int frame)
+{
+    Step.frame = frame;
+}
+
+void depthViewOn()
+{
+    Step.depthView = true;
+    Step.differenceView = false;
+}
+
+void differenceViewOn()
+{
+    Step.differenceView = true;
+    Step.depthView = false;
+}
+
+bool placeStep(int block, int test, std::string& problem)
+{
+    FrameRecord record = recordFrame(Step.frame, false);
+    int blocks = (int)record.blocks.size();
+    if (block < 1 || block > blocks) {
+        problem = "the frame has " + (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
+        return false;
     }
-    tellStep();
+    long tests = record.blocks[block - 1].tested;
+    if (test > tests) {
+        problem = "block " + std::to_string(block) + " has " + std::to_string(tests) + " pixel tests";
+        return false;
+    }
+    Step.on = true;
+    Step.block = block;
+    Step.test = test;
+    return true;
 }
 
 void stepTo(int block, int test)

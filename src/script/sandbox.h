@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "block_checks.h"
+
 struct lua_State;
 
 class Sandbox {
@@ -42,6 +44,9 @@ public:
     // A protected call of the pipeline's own ran out of memory: the run
     // ends as out of memory, whatever error ends it.
     static void memoryRefused(lua_State* L);
+    // The block mistakes of this run, as the pipeline calls report them.
+    static BlockChecks& blockChecks(lua_State* L);
+    BlockChecks& blockChecks();
 
     struct State;
 
@@ -56,5 +61,8 @@ private:
 
 // The calls of the pipeline, as Lua functions of the globals table.
 void openPipelineCalls(lua_State* L);
+// Their names and functions, ending with a null name.
+struct luaL_Reg;
+const luaL_Reg* pipelineCalls();
 
 #endif

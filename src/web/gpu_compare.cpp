@@ -17,6 +17,7 @@
 #include "frame_record.h"
 #include "shell.h"
 #include "history_text.h"
+#include "messages.h"
 #include "replay_input.h"
 #include "report.h"
 #include "texel_rule.h"
@@ -83,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageTexelRule()
 
 // Records the frame on the page and returns the replay's input as JSON:
 // {"grid": [columns, rows], "pixelSize", "corners": [address, floats],
+// "floatsPerCorner" (clip x, y, z, w; r, g, b; s, t; virtual x, y),
 // "blocks": [...], "textures": [{"address", "width", "height"}]}, each
 // texture's pixels RGB bytes, first row at t = 0.
 EMSCRIPTEN_KEEPALIVE const char* pageCompareRecord()
@@ -109,7 +111,8 @@ EMSCRIPTEN_KEEPALIVE const char* pageCompareRecord()
     compared.text = "{\"grid\": [" + std::to_string(compared.frame.columns()) + ", " +
                     std::to_string(compared.frame.rows()) + "], \"pixelSize\": " + std::to_string(PixelSize) +
                     ", \"corners\": [" + std::to_string((uintptr_t)corners.data()) + ", " +
-                    std::to_string(corners.size()) + "], \"blocks\": [" + blocks + "], \"textures\": [" + textures +
+                    std::to_string(corners.size()) + "], \"floatsPerCorner\": " + std::to_string(FloatsPerCorner) +
+                    ", \"blocks\": [" + blocks + "], \"textures\": [" + textures +
                     "]}";
     return compared.text.c_str();
 }
@@ -163,12 +166,12 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
 EMSCRIPTEN_KEEPALIVE void pageCompareHistory(int x, int y)
 {
     if (x < 0 || y < 0 || x >= compared.frame.columns() || y >= compared.frame.rows()) {
-        printf("pixel (%d, %d) is off the compared grid\n", x, y);
+        message("pixel (%d, %d) is off the compared grid\n", x, y);
         return;
     }
     PixelHistory history = historyOf(x, y, compared.frame.record.frame);
     DifferingPixel p = comparePixel(compared.frame, compared.gl, compared.subpixelBits, x, y);
-    printf("%s", (historyText(history) + referenceText(compared.renderer, compared.gl, p)).c_str());
+    message("%s", (historyText(history) + referenceText(compared.renderer, compared.gl, p)).c_str());
     fflush(stdout);
 }
 }

@@ -58,7 +58,8 @@ class OwnStagesInLua(unittest.TestCase):
                 perspective = case.keys.count("t") % 2 == 1
                 with open(os.path.join(SCENES, letter + ".lua")) as f:
                     scene = f.read()
-                runs[case.name, None] = pool.submit(picture, case, letter + case.keys, folder, case.name)
+                built_in = script_cases.built_in_keys(case.name, letter, case.keys)
+                runs[case.name, None] = pool.submit(picture, case, built_in, folder, case.name)
                 for name in stage_cases.OWN_STAGES:
                     script = write(folder, "%s_%s.lua" % (case.name, name),
                                    stage_cases.own_stage(name, perspective) + scene)

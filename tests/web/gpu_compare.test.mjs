@@ -12,22 +12,19 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { goldenTable, launchBrowser, openPage, root, serve, snapshotProgram, startPageServer, webDir } from "./harness.mjs";
+import { goldenTable, launchBrowser, openPage, root, serve, snapshotProgram, pageServerOfThisFile, webDir } from "./harness.mjs";
 
 const referenceProgram = process.env.PIXELPIPE_REFERENCE || path.join(root, "build", "pixelpipe-reference");
 const textureFolder = path.dirname(snapshotProgram);   // the build folder, where the build paints them
 const table = goldenTable();
-let pages, scratch;
+const pages = pageServerOfThisFile();
+let scratch;
 
-before(async () => {
-  pages = await startPageServer();
+before(() => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "gpu-compare-"));
   fs.mkdirSync(path.join(scratch, "no-textures"));
 });
-after(async () => {
-  await pages.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 async function switchedOn(screen) {
   await screen.page.locator("#gpu-switch").check();
@@ -48,8 +45,8 @@ function nativeReference(row) {
   const scene = ["--window", `${row.width}x${row.height}`, "--keys", row.keys, "--textures", folder];
   const run = (args) => execFileSync(referenceProgram, [...scene, ...args], { encoding: "utf8", maxBuffer: 1 << 26 });
   const natural = path.join(scratch, `${row.name}.ppm`), aligned = path.join(scratch, `${row.name}-aligned.ppm`);
-  const result = JSON.parse(run(["--json", "-o", natural]));
-  run(["--align", "sample_point,perspective", "-o", aligned]);
+  const result = JSON.parse(run(["--json", "--virtual", "-o", natural]));
+  run(["--align", "sample_point,perspective", "--virtual", "-o", aligned]);
   return { result, natural: readPpm(natural), aligned: readPpm(aligned) };
 }
 

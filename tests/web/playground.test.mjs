@@ -7,20 +7,15 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
   editorText, historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram,
-  startPageServer, typeScript,
+  pageServerOfThisFile, typeScript,
 } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
 const noSnapshot = `no ${snapshotProgram}: build the native program first`;
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened(options, body);
 
@@ -33,7 +28,6 @@ myVertex(0.7, -0.2, 0)
 myVertex(-0.1, 0.9, 0)
 myEnd()
 `;
-
 
 // Numbers of the editor's lines that carry `className`.
 const markedLines = (screen, className) => screen.page.evaluate((name) =>
