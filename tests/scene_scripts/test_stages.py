@@ -2,8 +2,8 @@
 pipeline's stages written in Lua draws every golden row as the pipeline
 does, so each is called with the right numbers at the right place; wrong
 stages give the differences they must, in the difference view, the history
-and the timeline. A failing stage is one line on its own line (most cases
-are in the table of bad scripts)."""
+and the timeline. (A failing stage is one line on its own line: its cases
+are in the table of bad scripts.)"""
 
 import argparse
 import concurrent.futures
@@ -120,17 +120,6 @@ class WrongStages(unittest.TestCase):
             self.assertIn("differs from pixelpipe: 0 pixels (0 missing", done.stdout.decode())
             history = run("--scene", script, "--textures", options.build_dir, "--history", "15,8").stdout.decode()
             self.assertIn("  inside: yours true, pixelpipe's true (weights ", history)
-
-
-class BadStages(unittest.TestCase):
-    def test_a_textured_one_is_one_line_naming_its_line_status_1_and_no_file(self):
-        for name, text, line in stage_cases.TEXTURED_BAD_STAGES:
-            with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
-                write(folder, name + ".lua", text)
-                done = run("--scene", name + ".lua", "--textures", options.build_dir, "-o", "out.png", cwd=folder)
-                self.assertEqual((done.returncode, done.stderr.decode()),
-                                 (1, "pixelpipe-snapshot: %s.lua:%s\n" % (name, line)))
-                self.assertEqual(sorted(os.listdir(folder)), [name + ".lua"])
 
 
 if __name__ == "__main__":
