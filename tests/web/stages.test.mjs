@@ -3,17 +3,12 @@
 // the difference view with its count, and a click's history gives both
 // values of each decision that went through the stage.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-  editorText, historyOfScript, pictureDifferences, snapshotOfScript, startPageServer, typeScript,
+  editorText, historyOfScript, pageServerOfThisFile, pictureDifferences, snapshotOfScript, typeScript,
 } from "./harness.mjs";
 
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 // Half a virtual pixel to the right: the shared shape moves, its colours shift.
 const OffByHalf = `stage.viewport = function(x, y, width, height)
