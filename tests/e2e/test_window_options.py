@@ -11,11 +11,9 @@ import subprocess
 import tempfile
 import unittest
 
-import pictures
 import xdisplay
 import xharness
-import xwd
-from xharness import HELP_LINES, TITLE, started
+from xharness import HELP_LINES, TITLE, snapshot, started
 
 
 def window_alone(*args, display=None):
@@ -25,15 +23,6 @@ def window_alone(*args, display=None):
     if display:
         env["DISPLAY"] = display
     return subprocess.run([xharness.options.binary, *args], env=env, capture_output=True, timeout=20)
-
-
-def snapshot(folder, *args):
-    out = os.path.join(folder, "snapshot.ppm")
-    done = subprocess.run([xharness.options.snapshot, *args, "-o", out], capture_output=True, timeout=60)
-    if done.returncode != 0:
-        raise AssertionError("snapshot %s failed: %s" % (args, done.stderr.decode()))
-    picture = pictures.read_ppm(out)
-    return xwd.Capture(picture.width, picture.height, picture.rgb_bytes()), done.stdout.decode().splitlines()
 
 
 def in_order(wanted, lines):
@@ -74,7 +63,7 @@ class Textures(unittest.TestCase):
             textures = os.path.join(folder, "textures")
             os.mkdir(textures)
             shutil.copy(os.path.join(xharness.options.build_dir, "brick.ppm"), os.path.join(textures, "clocktower.ppm"))
-            expected, _ = snapshot(folder, "--textures", textures, "--keys", "g")
+            expected, _ = snapshot(["--textures", textures, "--keys", "g"], folder)
             with started(args=["--textures", textures]) as program:
                 program.key("g")
                 lines = ["scenario 'g'", "clocktower.ppm: 256 x 256 image"]
@@ -100,7 +89,7 @@ class Textures(unittest.TestCase):
                                              "'%s'; vertex colours show instead"
                                              % (missing, scripts, os.path.realpath(xharness.options.build_dir))])):
                 with self.subTest(script=os.path.basename(script)), started(args=["--scene", script]) as program:
-                    expected, printed = snapshot(folder, "--scene", script, "--window", "600x400")
+                    expected, printed = snapshot(["--scene", script, "--window", "600x400"], folder)
                     self.assertEqual(printed, lines)
                     if not program.console.wait_for(lambda got: got[-len(lines):] == lines):
                         self.fail("printed %r" % program.console.lines())
