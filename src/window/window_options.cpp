@@ -12,6 +12,7 @@
 #include "quoted.h"
 #include "scene_option.h"
 #include "shell.h"
+#include "stepping.h"
 #include "texture_folder.h"
 
 static const char* const Program = "pixelpipe";
@@ -75,7 +76,7 @@ void takeWindowOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--explore") == 0) {
-            Workbench = true;
+            turnWorkbenchOn();
             continue;
         }
         if (strcmp(argv[i], "--scene") == 0 && hasValue(argc, argv, i)) {

@@ -10,6 +10,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -67,7 +68,16 @@ export function launchBrowser(extraArgs = []) {
   });
 }
 
-// The server and browser shared by one test file; `after` ends both.
+// The server and browser shared by one test file: started before its first
+// test, ended after its last. Called where the file's tests are declared.
+export function pageServerOfThisFile() {
+  const pages = {};
+  before(async () => Object.assign(pages, await startPageServer()));
+  after(() => pages.close());
+  return pages;
+}
+
+// A server and a browser of their own; `close` ends both.
 export async function startPageServer() {
   if (!fs.existsSync(path.join(webDir, "pixelpipe.wasm"))) {
     throw new Error(`no built page in ${webDir}: build build-web first (scripts/web builds it)`);
