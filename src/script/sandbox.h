@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "block_checks.h"
+#include "script_warnings.h"
 
 struct lua_State;
 
@@ -45,8 +45,8 @@ public:
     // ends as out of memory, whatever error ends it.
     static void memoryRefused(lua_State* L);
     // The block mistakes of this run, as the pipeline calls report them.
-    static BlockChecks& blockChecks(lua_State* L);
-    BlockChecks& blockChecks();
+    static ScriptWarnings& warnings(lua_State* L);
+    ScriptWarnings& warnings();
 
     struct State;
 
