@@ -1,8 +1,9 @@
 // The "Compare with GPU" switch: the frame on the page drawn again by the
 // browser's WebGL2 (webgl_replay.js), compared by the program's own
 // comparison library, shown as three gridded canvases (pixelpipe, WebGL,
-// the difference: same grey, only pixelpipe magenta, only WebGL cyan,
-// colour differs yellow) with the counts by cause and the renderer's name.
+// the difference: by kind, same grey, only pixelpipe magenta, only WebGL
+// cyan, colour differs yellow; or by cause, with its legend) with the
+// counts by cause and which GL drew it.
 // A click on any of them prints that pixel's history with its reference
 // entry. Where WebGL2 is missing the switch says so in one line and the
 // rest of the page goes on without it.
@@ -16,18 +17,29 @@ window.pixelpipeCompare = (() => {
   style.textContent = `#gpu-compare { margin-top: 8px; font-size: 13px; }
     #gpu-canvases { display: flex; gap: 8px; flex-wrap: wrap; }
     #gpu-canvases figure { margin: 4px 0; text-align: center; }
-    #gpu-canvases canvas { background: #fff; border: 1px solid #888; }`;
+    #gpu-canvases canvas { background: #fff; border: 1px solid #888; }
+    #gpu-legend { display: flex; flex-wrap: wrap; gap: 2px 10px; max-width: 320px; margin: 4px 0; }
+    #gpu-legend span::before { content: ""; display: inline-block; width: 10px; height: 10px; margin-right: 4px;
+      border: 1px solid #888; background: var(--swatch); }`;
   document.head.append(style);
   const section = document.createElement("div");
   section.id = "gpu-compare";
   section.innerHTML = `<label><input id="gpu-switch" type="checkbox"> Compare with GPU</label>
     <span id="gpu-status"></span>
     <div id="gpu-canvases"></div>
+    <label>Difference by <select id="gpu-diff-by"><option value="kind">kind</option>
+      <option value="cause">cause</option></select></label>
+    <div id="gpu-legend"></div>
+    <p id="gpu-note"></p>
     <pre id="gpu-counts"></pre>`;
   document.getElementById("timeline").after(section);
   const toggle = section.querySelector("#gpu-switch");
   const status = section.querySelector("#gpu-status");
   const counts = section.querySelector("#gpu-counts");
+  const diffBy = section.querySelector("#gpu-diff-by");
+  const legend = section.querySelector("#gpu-legend");
+  const note = section.querySelector("#gpu-note");
+  const KindLegend = [["same", "#c0c0c0"], ["only pixelpipe", "#f0f"], ["only WebGL", "#0ff"], ["colour differs", "#ff0"]];
   const canvases = Titles.map((title) => {
     const figure = document.createElement("figure");
     const canvas = document.createElement("canvas");
@@ -73,6 +85,34 @@ window.pixelpipeCompare = (() => {
       `causes: ${causes}`;
   }
 
+  function showLegend() {
+    const entries = diffBy.value === "cause"
+      ? JSON.parse(Module.UTF8ToString(Module._pageCompareLegend())).map(({ cause, colour }) =>
+        [cause, `rgb(${colour.join(", ")})`])
+      : KindLegend;
+    legend.replaceChildren(...entries.map(([name, colour]) => {
+      const swatch = document.createElement("span");
+      swatch.textContent = name;
+      swatch.style.setProperty("--swatch", colour);
+      return swatch;
+    }));
+  }
+
+  // Which GL drew WebGL's picture, and why the README's counts, drawn by
+  // the reference program with Mesa's llvmpipe, may be others.
+  function noteFor(renderer) {
+    return `WebGL's picture was drawn by ${renderer}. The counts in the README are llvmpipe's (Mesa's software ` +
+      "GL, through pixelpipe-reference): another GL rounds colours, depths and texture coordinates its own way, " +
+      "so its counts may differ by some pixels, and a pixel where it parts from llvmpipe even with pixelpipe's " +
+      "conventions can stay unexplained.";
+  }
+
+  function paintDifference() {
+    if (!shown) return;
+    paint(canvases[2], diffBy.value === "cause" ? 5 : 2, shown.input.grid, shown.cell);
+    showLegend();
+  }
+
   function compare() {
     const input = JSON.parse(Module.UTF8ToString(Module._pageCompareRecord()));
     const subpixelBits = pixelpipeWebglReplay.draw(webgl, Module, input);
@@ -81,7 +121,9 @@ window.pixelpipeCompare = (() => {
     const cell = cellSize(input);
     canvases.forEach((canvas, which) => paint(canvas, which, input.grid, cell));
     counts.textContent = countsText(result);
+    note.textContent = noteFor(result.renderer);
     shown = { input, result, cell };
+    paintDifference();
   }
 
   function openWebgl() {
@@ -110,11 +152,14 @@ window.pixelpipeCompare = (() => {
     }
   }
 
+  // Everything but the switch and its status shows only while it is on.
+  const shownWhenOn = [section.querySelector("#gpu-canvases"), counts, diffBy.parentElement, legend, note];
   toggle.addEventListener("change", () => {
-    section.querySelector("#gpu-canvases").hidden = counts.hidden = !toggle.checked;
+    shownWhenOn.forEach((element) => { element.hidden = !toggle.checked; });
     changed();
   });
-  section.querySelector("#gpu-canvases").hidden = counts.hidden = true;
+  shownWhenOn.forEach((element) => { element.hidden = true; });
+  diffBy.addEventListener("change", () => call(paintDifference));
 
   canvases.forEach((canvas) => canvas.addEventListener("mousedown", (event) => {
     if (event.button !== 0 || !shown) return;
@@ -130,7 +175,8 @@ window.pixelpipeCompare = (() => {
     // the page's tests.
     get result() { return shown && shown.result; },
     // Picture `which` (0 pixelpipe, 1 WebGL, 2 difference, 3 WebGL at
-    // pixelpipe's sampling point, 4 also with its interpolation) as RGB bytes
+    // pixelpipe's sampling point, 4 also with its interpolation, 5 the
+    // difference by cause) as RGB bytes
     // of the grid, top row first.
     picture(which) {
       const [columns, rows] = shown.input.grid;

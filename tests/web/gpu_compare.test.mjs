@@ -107,6 +107,30 @@ test("scene c agrees exactly once GL samples where pixelpipe does", async () => 
   });
 });
 
+test("the difference by cause colours each differing pixel as its legend says, and the page names its GL", async () => {
+  await pages.opened({}, async (screen) => {
+    await screen.press("e");
+    const result = await switchedOn(screen);
+    const page = screen.page;
+    await page.locator("#gpu-diff-by").selectOption("cause");
+    const legend = await page.locator("#gpu-legend span").evaluateAll((spans) =>
+      spans.map((s) => [s.textContent, getComputedStyle(s).getPropertyValue("--swatch").trim()]));
+    assert.deepEqual(legend.map(([name]) => name), Object.keys(result.causes));
+    const colours = Object.fromEntries(legend.map(([name, css]) => [name, css.match(/\d+/g).map(Number)]));
+    const [columns, rows] = result.grid;
+    const byCause = await page.evaluate(() => pixelpipeCompare.picture(5));
+    assert.ok(new Set(result.pixels.map((p) => p.cause)).size > 1, "scene e has more than one cause");
+    for (const p of result.pixels) {
+      const at = 3 * ((rows - 1 - p.pixel[1]) * columns + p.pixel[0]);
+      assert.deepEqual(byCause.slice(at, at + 3), colours[p.cause], JSON.stringify(p));
+    }
+    const note = await page.locator("#gpu-note").textContent();
+    assert.ok(note.includes(result.renderer) && note.includes("llvmpipe"), note);
+    await page.locator("#gpu-diff-by").selectOption("kind");
+    assert.equal(await page.locator("#gpu-legend span").first().textContent(), "same");
+  });
+});
+
 test("a click on a compared canvas prints the pixel's history, then its reference entry", async () => {
   const history = execFileSync(snapshotProgram, ["--keys", "d", "--history", "14,0", "--textures", textureFolder],
     { encoding: "utf8" }).trimEnd().split("\n");
