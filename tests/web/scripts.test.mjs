@@ -97,7 +97,8 @@ describe("a script from a file", () => {
     await opened({}, async (screen) => {
       await screen.page.locator("#openScript").setInputFiles(path.join(root, "scenes", "c.lua"));
       await screen.settle();
-      await screen.page.waitForFunction(() => document.getElementById("console").textContent.includes("scene '"));
+      await screen.page.waitForFunction(() => pixelpipePage.scriptsRan === 1);
+      await screen.settle();
       assertGolden(await screen.canvas(), row);
       const drawn = await screen.canvas();
       screen.page.on("dialog", (dialog) => dialog.accept());
