@@ -18,7 +18,9 @@ window.pixelpipeCompare = (() => {
     #gpu-canvases { display: flex; gap: 8px; flex-wrap: wrap; }
     #gpu-canvases figure { margin: 4px 0; text-align: center; }
     #gpu-canvases canvas { background: #fff; border: 1px solid #888; }
-    #gpu-legend { display: flex; flex-wrap: wrap; gap: 2px 10px; max-width: 320px; margin: 4px 0; }
+    #gpu-diff-by { max-width: 100%; font-size: 12px; }
+    #gpu-legend { font-size: 12px; }
+    #gpu-legend span { margin-right: 8px; white-space: nowrap; }
     #gpu-legend span::before { content: ""; display: inline-block; width: 10px; height: 10px; margin-right: 4px;
       border: 1px solid #888; background: var(--swatch); }`;
   document.head.append(style);
@@ -27,19 +29,14 @@ window.pixelpipeCompare = (() => {
   section.innerHTML = `<label><input id="gpu-switch" type="checkbox"> Compare with GPU</label>
     <span id="gpu-status"></span>
     <div id="gpu-canvases"></div>
-    <label>Difference by <select id="gpu-diff-by"><option value="kind">kind</option>
-      <option value="cause">cause</option></select></label>
     <div id="gpu-legend"></div>
-    <p id="gpu-note"></p>
     <pre id="gpu-counts"></pre>`;
   document.getElementById("timeline").after(section);
   const toggle = section.querySelector("#gpu-switch");
   const status = section.querySelector("#gpu-status");
   const counts = section.querySelector("#gpu-counts");
-  const diffBy = section.querySelector("#gpu-diff-by");
   const legend = section.querySelector("#gpu-legend");
-  const note = section.querySelector("#gpu-note");
-  const KindLegend = [["same", "#c0c0c0"], ["only pixelpipe", "#f0f"], ["only WebGL", "#0ff"], ["colour differs", "#ff0"]];
+
   const canvases = Titles.map((title) => {
     const figure = document.createElement("figure");
     const canvas = document.createElement("canvas");
@@ -48,6 +45,13 @@ window.pixelpipeCompare = (() => {
     section.querySelector("#gpu-canvases").append(figure);
     return canvas;
   });
+  // The difference's caption chooses what it shows: a line of its own
+  // would cost the screen above its height.
+  const diffBy = document.createElement("select");
+  diffBy.id = "gpu-diff-by";
+  diffBy.setAttribute("aria-label", "what the difference shows");
+  diffBy.append(new Option("difference", "kind"), new Option("difference by cause", "cause"));
+  canvases[2].nextSibling.replaceChildren(diffBy);
   let webgl;   // undefined until first asked for; null where WebGL2 is missing
   let shown = null;   // { input, result, cell }
 
@@ -80,16 +84,19 @@ window.pixelpipeCompare = (() => {
   function countsText(result) {
     const c = result.counts;
     const causes = Object.entries(result.causes).map(([name, n]) => `${name} ${n}`).join(", ");
-    return `renderer: ${result.renderer}\ngrid ${result.grid[0]} x ${result.grid[1]}\n` +
+    return `drawn by: ${result.renderer} (the README's counts are llvmpipe's)\n` +
+      `grid ${result.grid[0]} x ${result.grid[1]}\n` +
       `same ${c.same}, colour differs ${c.colour}, only pixelpipe ${c.only_pixelpipe}, only WebGL ${c.only_gl}\n` +
       `causes: ${causes}`;
   }
 
+  // The causes' colours, while the difference shows them (the kinds'
+  // are told where the difference is explained). Kept short: the screen
+  // above is scaled to the height this column leaves.
   function showLegend() {
-    const entries = diffBy.value === "cause"
-      ? JSON.parse(Module.UTF8ToString(Module._pageCompareLegend())).map(({ cause, colour }) =>
-        [cause, `rgb(${colour.join(", ")})`])
-      : KindLegend;
+    const entries = diffBy.value !== "cause" ? []
+      : JSON.parse(Module.UTF8ToString(Module._pageCompareLegend())).map(({ cause, colour }) =>
+        [cause, `rgb(${colour.join(", ")})`]);
     legend.replaceChildren(...entries.map(([name, colour]) => {
       const swatch = document.createElement("span");
       swatch.textContent = name;
@@ -98,14 +105,13 @@ window.pixelpipeCompare = (() => {
     }));
   }
 
-  // Which GL drew WebGL's picture, and why the README's counts, drawn by
-  // the reference program with Mesa's llvmpipe, may be others.
-  function noteFor(renderer) {
-    return `WebGL's picture was drawn by ${renderer}. The counts in the README are llvmpipe's (Mesa's software ` +
-      "GL, through pixelpipe-reference): another GL rounds colours, depths and texture coordinates its own way, " +
-      "so its counts may differ by some pixels, and a pixel where it parts from llvmpipe even with pixelpipe's " +
-      "conventions can stay unexplained.";
-  }
+  // Why the README's counts, drawn by the reference program with Mesa's
+  // llvmpipe, may be others than this GL's: a few words on the renderer's
+  // line, as every line here costs the screen above its height, and the
+  // reason in its tooltip.
+  counts.title = "The README's counts are llvmpipe's (Mesa's software GL, through pixelpipe-reference). This GL " +
+    "rounds colours, depths and texture coordinates its own way, so its counts may differ, and where its " +
+    "picture parts from llvmpipe's even with pixelpipe's conventions a pixel can stay unexplained.";
 
   function paintDifference() {
     if (!shown) return;
@@ -121,7 +127,6 @@ window.pixelpipeCompare = (() => {
     const cell = cellSize(input);
     canvases.forEach((canvas, which) => paint(canvas, which, input.grid, cell));
     counts.textContent = countsText(result);
-    note.textContent = noteFor(result.renderer);
     shown = { input, result, cell };
     paintDifference();
   }
@@ -153,7 +158,7 @@ window.pixelpipeCompare = (() => {
   }
 
   // Everything but the switch and its status shows only while it is on.
-  const shownWhenOn = [section.querySelector("#gpu-canvases"), counts, diffBy.parentElement, legend, note];
+  const shownWhenOn = [section.querySelector("#gpu-canvases"), counts, legend];
   toggle.addEventListener("change", () => {
     shownWhenOn.forEach((element) => { element.hidden = !toggle.checked; });
     changed();

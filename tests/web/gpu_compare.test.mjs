@@ -107,7 +107,7 @@ test("scene c agrees exactly once GL samples where pixelpipe does", async () => 
   });
 });
 
-test("the difference by cause colours each differing pixel as its legend says, and the page names its GL", async () => {
+test("the difference by cause colours each differing pixel as its legend says, and the counts name their GL", async () => {
   await pages.opened({}, async (screen) => {
     await screen.press("e");
     const result = await switchedOn(screen);
@@ -124,10 +124,11 @@ test("the difference by cause colours each differing pixel as its legend says, a
       const at = 3 * ((rows - 1 - p.pixel[1]) * columns + p.pixel[0]);
       assert.deepEqual(byCause.slice(at, at + 3), colours[p.cause], JSON.stringify(p));
     }
-    const note = await page.locator("#gpu-note").textContent();
-    assert.ok(note.includes(result.renderer) && note.includes("llvmpipe"), note);
+    const counts = await page.locator("#gpu-counts").textContent();
+    assert.ok(counts.includes(`drawn by: ${result.renderer}`) && counts.includes("README's counts are llvmpipe's"), counts);
+    assert.ok((await page.locator("#gpu-counts").getAttribute("title")).includes("rounds colours, depths"));
     await page.locator("#gpu-diff-by").selectOption("kind");
-    assert.equal(await page.locator("#gpu-legend span").first().textContent(), "same");
+    assert.equal(await page.locator("#gpu-legend span").count(), 0);
   });
 });
 
