@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "framebuffer.h"
+#include "history.h"
 #include "keys.h"
 #include "libImage.h"
 #include "messages.h"
@@ -267,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         swapped.push_back(framebuffer.shown());
     };
-    Workbench = true;
+    turnWorkbenchOn();
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);
@@ -398,10 +399,11 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
              timeline.gridHeight, PixelSize);
     text = part;
     for (const BlockRecord& b : timeline.blocks) {
+        bool first = &b == &timeline.blocks.front();
         snprintf(part, sizeof part,
                  "%s{\"block\": %d, \"type\": \"%s\", \"vertices\": %d, \"tested\": %ld, \"inside\": %ld, "
                  "\"drawn\": %ld, \"hidden\": %ld}",
-                 b.block > 1 ? ", " : "", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
+                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
                  b.tested, b.inside, b.drawn, b.hidden);
         text += part;
     }

@@ -7,19 +7,14 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { pictureDifferences, root, snapshotOfScript, snapshotProgram, startPageServer } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { pictureDifferences, root, snapshotOfScript, snapshotProgram, pageServerOfThisFile } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
 const noSnapshot = `no ${snapshotProgram}: build the native program first`;
 const Viewports = [[1024, 640], [1366, 768], [1280, 800]];
 const DefaultExample = fs.readFileSync(path.join(root, "scenes", "c.lua"), "utf8");
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened({ window: false, ...options }, body);
 
@@ -163,7 +158,7 @@ myBegin(TRIANGLES) myVertex(-1, -1, 0) myVertex(0, -1, 0) myVertex(0, 0, 0) myEn
 
   test("auto-runs add no line of their own; Clear empties the output; a confirmation is no error", async () => {
     await opened({}, async (screen) => {
-      for (const [i, text] of ["myBegin(POINTS)\n", "myBegin(POINTS) myVertex(0, 0, 0) myEnd()\n"].entries()) {
+      for (const [i, text] of ["myLoadIdentity()\n", "myBegin(POINTS) myVertex(0, 0, 0) myEnd()\n"].entries()) {
         await typeInEditor(screen, text);
         await scriptsDrawn(screen, i + 2);
       }

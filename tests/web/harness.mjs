@@ -10,6 +10,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -67,7 +68,16 @@ export function launchBrowser(extraArgs = []) {
   });
 }
 
-// The server and browser shared by one test file; `after` ends both.
+// The server and browser shared by one test file: started before its first
+// test, ended after its last. Called where the file's tests are declared.
+export function pageServerOfThisFile() {
+  const pages = {};
+  before(async () => Object.assign(pages, await startPageServer()));
+  after(() => pages.close());
+  return pages;
+}
+
+// A server and a browser of their own; `close` ends both.
 export async function startPageServer() {
   if (!fs.existsSync(path.join(webDir, "pixelpipe.wasm"))) {
     throw new Error(`no built page in ${webDir}: build build-web first (scripts/web builds it)`);
@@ -195,9 +205,9 @@ export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root,
 
 // What one of the tables beside this file prints as JSON; the helpers it
 // shares with the other suites are found in tests/support.
-function pythonTable(script) {
+function pythonTable(script, args = []) {
   const env = { ...process.env, PYTHONPATH: path.join(root, "tests", "support") };
-  return JSON.parse(execFileSync("python3", [path.join(here, script)], { encoding: "utf8", maxBuffer: 1 << 26, env }));
+  return JSON.parse(execFileSync("python3", [path.join(here, script), ...args], { encoding: "utf8", maxBuffer: 1 << 26, env }));
 }
 
 // The golden table (see golden_table.py).
@@ -260,9 +270,11 @@ export function pictureDifferences(canvas, ppm) {
   return found;
 }
 
-// The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
-export function scriptTable() {
-  return pythonTable("script_table.py");
+// The tables of scene scripts (see script_table.py): the bad scripts
+// [{ name, bytes (base64), line }], "warned" [{ name, bytes, warnings,
+// same }] and "start_state" {row: built-in keys}.
+export function scriptTable(which = "bad") {
+  return pythonTable("script_table.py", which === "bad" ? [] : [which]);
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow

@@ -7,19 +7,14 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-  historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram, startPageServer,
+  historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram, pageServerOfThisFile,
 } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
 const noSnapshot = `no ${snapshotProgram}: build the native program first`;
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened(options, body);
 
