@@ -39,6 +39,7 @@ window.pixelpipeCompare = (() => {
 
   const canvases = Titles.map((title) => {
     const figure = document.createElement("figure");
+    figure.dataset.name = title;   // the caption may hold more than the title
     const canvas = document.createElement("canvas");
     canvas.setAttribute("aria-label", `${title}: click a virtual pixel for its history`);
     figure.append(canvas, Object.assign(document.createElement("figcaption"), { textContent: title }));
