@@ -30,8 +30,10 @@ const char* const SceneGlobals = "pixelpipe.scene";   // draw and frames
 }  // namespace
 
 struct Sandbox::State {
+    explicit State(const std::string& scriptName) : name(scriptName), checks(scriptName) {}
     lua_State* L = nullptr;
     std::string name;
+    ScriptWarnings checks;
     const char* file = nullptr;
     size_t used = 0;
     bool capped = false;
@@ -125,6 +127,16 @@ int Sandbox::scriptLine(lua_State* L)
 const char* Sandbox::scriptFile(lua_State* L)
 {
     return stateOf(L).file;
+}
+
+ScriptWarnings& Sandbox::warnings(lua_State* L)
+{
+    return stateOf(L).checks;
+}
+
+ScriptWarnings& Sandbox::warnings()
+{
+    return state->checks;
 }
 
 // The line of the chunk that Lua has placed `message` on ("@script@:12: ..."),
@@ -366,9 +378,8 @@ static const char* internedName(const std::string& name)
     return names.insert(name).first->c_str();
 }
 
-Sandbox::Sandbox(const std::string& name) : state(new State)
+Sandbox::Sandbox(const std::string& name) : state(new State(name))
 {
-    state->name = name;
     state->file = internedName(name);
     lua_State* L = lua_newstate(cappedAlloc, state);
     if (!L) {

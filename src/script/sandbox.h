@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "script_warnings.h"
+
 struct lua_State;
 
 class Sandbox {
@@ -35,6 +37,9 @@ public:
     static int scriptLine(lua_State* L);
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
+    // The block mistakes of this run, as the pipeline calls report them.
+    static ScriptWarnings& warnings(lua_State* L);
+    ScriptWarnings& warnings();
 
     struct State;
 
@@ -49,5 +54,8 @@ private:
 
 // The calls of the pipeline, as Lua functions of the globals table.
 void openPipelineCalls(lua_State* L);
+// Their names and functions, ending with a null name.
+struct luaL_Reg;
+const luaL_Reg* pipelineCalls();
 
 #endif

@@ -4,7 +4,14 @@
 // animations unbind their texture.
 #include "scene_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "call_source.h"
+#include "friendly_errors.h"
 #include "libImage.h"
 #include "messages.h"
 #include "mygl.h"
@@ -26,26 +33,109 @@ void SceneScript::setUnreadable(const std::string& name, const std::string& prob
     unreadable = problem;
 }
 
-// The chunk starts on identity matrices, as every animation frame does.
-static std::string run(const std::string& name, const std::string& text, int& frames)
+// Every display starts from the pipeline's state at start-up: no colour,
+// texture coordinate, texture or vertices left by what was shown before, so
+// a script draws the same picture wherever and after whatever it runs. The
+// display options the keys set (texture mode, pixel size, grid) stay.
+static void startUpState()
 {
-    Sandbox sandbox(name);
+    myColor(0.0f, 0.0f, 0.0f);
+    myTexCoord(0.0f, 0.0f);
+    CurrTex = nullptr;
+    Vlist = VLIST();
+}
+
+namespace {
+
+// A folder's identity, so that one reached by two names is searched once.
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+};
+
+bool folderId(int folder, FolderId& id)
+{
+    struct stat info;
+    if (fstatat(folder, ".", &info, 0) != 0) return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+// The script's folders, searched after the texture folder for the time of
+// one display; a folder that cannot be opened, or is one already searched,
+// is left out.
+class TextureSearch {
+public:
+    explicit TextureSearch(const std::vector<std::string>& folders)
+    {
+        FolderId id;
+        std::vector<FolderId> seen;
+        names.push_back(textureFolderName());
+        if (folderId(textureFolder(), id)) seen.push_back(id);
+        for (const std::string& folder : folders) {
+            int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (!folderId(fd, id) || std::find(seen.begin(), seen.end(), id) != seen.end()) {
+                close(fd);
+                continue;
+            }
+            seen.push_back(id);
+            opened.push_back(fd);
+            names.push_back(folder);
+        }
+        setMoreTextureFolders(opened);
+    }
+    ~TextureSearch()
+    {
+        setMoreTextureFolders({});
+        for (int fd : opened) close(fd);
+    }
+    TextureSearch(const TextureSearch&) = delete;
+    TextureSearch& operator=(const TextureSearch&) = delete;
+
+    std::vector<std::string> names;   // every folder searched, the texture folder first
+
+private:
+    std::vector<int> opened;
+};
+
+}  // namespace
+
+// The chunk starts on identity matrices, as every animation frame does.
+static std::string runIn(Sandbox& sandbox, const std::string& text, int& frames)
+{
     myLoadIdentity();
-    if (!sandbox.runChunk(text) || !sandbox.animated()) return sandbox.error();
+    bool ran = sandbox.runChunk(text);
+    if (ran) sandbox.warnings().frameEnds();
+    if (!ran || !sandbox.animated()) return withSuggestion(sandbox.error());
     frames = sandbox.frames();
     for (int frame = 1; frame <= frames; frame++) {
         beginAnimationFrame(frame, frames);
         if (!sandbox.drawFrame(frame)) break;
+        sandbox.warnings().frameEnds();
         FrameSwap();
     }
-    return sandbox.error();
+    return withSuggestion(sandbox.error());
+}
+
+std::string SceneScript::run()
+{
+    TextureSearch search(textureFolders);
+    Sandbox sandbox(scriptName);
+    sandbox.warnings().textureFolders = search.names;
+    std::string failure = runIn(sandbox, text, framesDrawn);
+    bound = sandbox.warnings().boundTextures;
+    missing = sandbox.warnings().missingTextures;
+    return failure;
 }
 
 void SceneScript::draw()
 {
     framesDrawn = 1;
     bool perspective = PCTexMap;
-    error = unreadable.empty() ? run(scriptName, text, framesDrawn) : unreadable;
+    startUpState();
+    error = unreadable.empty() ? run() : unreadable;
     CurrTex = nullptr;
     PCTexMap = perspective;
     CallSource = SourceLine();

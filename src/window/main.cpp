@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "destroyed_window.h"
+#include "history.h"
 #include "scene_option.h"
 #include "shell.h"
 #include "standard_streams.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     openClosedStandardStreams();
     ignoreBrokenPipes();
     printLineByLine();
+    answerHelp(argc, argv);
+    requireDisplay(argc, argv);
     glutInit(&argc, argv);
     takeWindowOptions(argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);

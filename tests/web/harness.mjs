@@ -10,6 +10,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -19,6 +20,7 @@ export const webDir = path.resolve(process.env.PIXELPIPE_WEB_DIR || path.join(ro
 
 const Types = {
   ".html": "text/html; charset=utf-8",
+  ".css": "text/css",
   ".js": "text/javascript",
   ".mjs": "text/javascript",
   ".wasm": "application/wasm",
@@ -66,7 +68,16 @@ export function launchBrowser(extraArgs = []) {
   });
 }
 
-// The server and browser shared by one test file; `after` ends both.
+// The server and browser shared by one test file: started before its first
+// test, ended after its last. Called where the file's tests are declared.
+export function pageServerOfThisFile() {
+  const pages = {};
+  before(async () => Object.assign(pages, await startPageServer()));
+  after(() => pages.close());
+  return pages;
+}
+
+// A server and a browser of their own; `close` ends both.
 export async function startPageServer() {
   if (!fs.existsSync(path.join(webDir, "pixelpipe.wasm"))) {
     throw new Error(`no built page in ${webDir}: build build-web first (scripts/web builds it)`);
@@ -101,15 +112,19 @@ export function percentEncoded(bytes) {
 }
 
 // Opens the page with options { size: [w, h], textures: false, scene (the
-// bytes or text of a scene script), query, hash } and waits for its first
-// picture.
+// bytes or text of a scene script), query, hash, viewport: [w, h], window }
+// and waits for its first picture. Unless `window` is false, the page starts
+// as the window program starts (?window); the tests of the window's
+// behaviour rely on that.
 export async function openPage(browser, baseUrl, options = {}) {
   const params = new URLSearchParams(options.query || {});
+  if (options.window !== false) params.set("window", "");
   if (options.size) params.set("size", options.size.join("x"));
   if (options.textures === false) params.set("textures", "no");
   let search = params.toString();
   if (options.scene !== undefined) search += (search ? "&" : "") + "scene=" + percentEncoded(options.scene);
-  const page = await browser.newPage();
+  const page = await browser.newPage(options.viewport ? { viewport: { width: options.viewport[0],
+    height: options.viewport[1] } } : {});
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => message.type() === "error" && errors.push(`console: ${message.text()}`));
@@ -117,7 +132,7 @@ export async function openPage(browser, baseUrl, options = {}) {
   await page.goto(`${baseUrl}index.html?${search}${options.hash ? "#" + options.hash : ""}`);
   const screen = new Screen(page, errors);
   if (options.waitForStart !== false) await screen.settle();
-  await page.locator("#screen").focus();
+  if (options.window !== false) await page.locator("#screen").focus();
   return screen;
 }
 
@@ -140,9 +155,12 @@ export class Screen {
     if (settle) await this.settle();
   }
 
+  // A click at canvas pixel (x, y), wherever the page has scaled the canvas to.
   async click(x, y) {
     const box = await this.page.locator("#screen").boundingBox();
-    await this.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    const width = await this.page.evaluate(() => document.getElementById("screen").width);
+    const height = await this.page.evaluate(() => document.getElementById("screen").height);
+    await this.page.mouse.click(box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height);
   }
 
   // The canvas as { width, height, rgba }.
@@ -187,9 +205,9 @@ export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root,
 
 // What one of the tables beside this file prints as JSON; the helpers it
 // shares with the other suites are found in tests/support.
-function pythonTable(script) {
+function pythonTable(script, args = []) {
   const env = { ...process.env, PYTHONPATH: path.join(root, "tests", "support") };
-  return JSON.parse(execFileSync("python3", [path.join(here, script)], { encoding: "utf8", maxBuffer: 1 << 26, env }));
+  return JSON.parse(execFileSync("python3", [path.join(here, script), ...args], { encoding: "utf8", maxBuffer: 1 << 26, env }));
 }
 
 // The golden table (see golden_table.py).
@@ -201,11 +219,19 @@ export function goldenTable() {
 // page's name for its script) in a folder of its own where it runs, with
 // the arguments `args("scene.lua", folder)`; returns its standard output and
 // the folder's out.ppm if it wrote one.
-function snapshotWithScript(text, args) {
+function snapshotWithScript(text, args, { alone = false } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-page-"));
   try {
     fs.writeFileSync(path.join(dir, "scene.lua"), text);
-    const stdout = execFileSync(snapshotProgram, args("scene.lua", dir), { cwd: dir, encoding: "utf8", stdio: "pipe" });
+    // A script's textures are looked for beside the program too: a copy of
+    // it in the folder finds only the textures the caller names.
+    let program = snapshotProgram;
+    if (alone) {
+      program = path.join(dir, "pixelpipe-snapshot");
+      fs.copyFileSync(snapshotProgram, program);
+      fs.chmodSync(program, 0o755);
+    }
+    const stdout = execFileSync(program, args("scene.lua", dir), { cwd: dir, encoding: "utf8", stdio: "pipe" });
     const out = path.join(dir, "out.ppm");
     return { stdout, picture: fs.existsSync(out) ? readPpm(fs.readFileSync(out)) : null };
   } finally {
@@ -214,14 +240,15 @@ function snapshotWithScript(text, args) {
 }
 
 // What the snapshot program draws for scene script `text` after `keys` in a
-// window of `window` pixels, with the sample textures or those of
-// `textures`, in the last frame or frame `frame`: { width, height, rgb } of
-// a binary PPM, and the lines it prints.
-export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
-  const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
-    "--window", window.join("x"),
-    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
-    "-o", path.join(dir, "out.ppm")]);
+// window of `window` pixels, with the sample textures or only those of
+// `textures`, in the last frame or frame `frame`, with more arguments
+// `args`: { width, height, rgb } of a binary PPM, and the lines it prints.
+export function snapshotOfScript(text, { keys = "", textures = undefined, frame = 0, window = [600, 400],
+  args = [] } = {}) {
+  const { stdout, picture } = snapshotWithScript(text, (script, dir) => [
+    "--textures", textures || path.join(root, "build"), "--scene", script, "--window", window.join("x"),
+    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []), ...args,
+    "-o", path.join(dir, "out.ppm")], { alone: textures !== undefined });
   return { picture, lines: stdout.split("\n").slice(0, -1) };
 }
 
@@ -252,9 +279,11 @@ export function pictureDifferences(canvas, ppm) {
   return found;
 }
 
-// The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
-export function scriptTable() {
-  return pythonTable("script_table.py");
+// The tables of scene scripts (see script_table.py): the bad scripts
+// [{ name, bytes (base64), line }], "warned" [{ name, bytes, warnings,
+// same }] and "start_state" {row: built-in keys}.
+export function scriptTable(which = "bad") {
+  return pythonTable("script_table.py", which === "bad" ? [] : [which]);
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow
@@ -294,3 +323,16 @@ export function inOrder(wanted, lines, matches = (line, want) => line === want) 
   for (const line of lines) if (i < wanted.length && matches(line, wanted[i])) i++;
   return i === wanted.length;
 }
+
+// A scene script of five frames, a triangle turning 10 degrees a frame.
+export const Swinging = `frames = 5
+function draw(frame)
+  myRotate(frame * 10, 0, 0, 1)
+  myBegin(TRIANGLES)
+  myColor(0, 0.6, 0.2)
+  myVertex(-0.9, -0.9, 0)
+  myVertex(0.9, -0.9, 0)
+  myVertex(0, 0.9, 0)
+  myEnd()
+end
+`;
