@@ -14,7 +14,6 @@
 #include "reference_options.h"
 #include "scenario.h"
 #include "shell.h"
-#include "shell.h"
 
 static std::vector<std::string> arguments(const uint8_t* data, size_t size)
 {
