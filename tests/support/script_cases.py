@@ -4,6 +4,8 @@ must end its display with."""
 
 import os
 import re
+import shutil
+import tempfile
 
 import stage_cases
 
@@ -30,6 +32,22 @@ def write(folder, name, text):
     with open(path, "w" if isinstance(text, str) else "wb") as f:
         f.write(text)
     return path
+
+
+def lone_program(program, folder):
+    """A copy of the snapshot `program` in a folder of its own under
+    `folder`, beside no textures: a scene script it draws finds none beside
+    the program, as the golden rows without textures need."""
+    os.makedirs(os.path.join(folder, "bin"), exist_ok=True)
+    copy = os.path.join(folder, "bin", os.path.basename(program))
+    if not os.path.exists(copy):
+        # Copied under a name of its own, then renamed: tests that run side
+        # by side never start a copy half written.
+        fd, partial = tempfile.mkstemp(dir=os.path.dirname(copy))
+        os.close(fd)
+        shutil.copy(program, partial)
+        os.replace(partial, copy)
+    return copy
 
 
 # Golden rows whose built-in scene draws in a colour an earlier scene left
