@@ -29,12 +29,16 @@ def run(*args, cwd=None, program=None):
                           cwd=cwd)
 
 
+def lone_program(folder):
+    return script_cases.lone_program(options.snapshot, folder)
+
+
 def picture_and_lines(case, keys, folder, name, *extra):
     """The PPM bytes and the printed lines of the row drawn with `keys`;
     without textures, by a program that has none beside it either."""
     out = os.path.join(folder, name + ".ppm")
     textures = options.build_dir if case.textures else folder
-    program = None if case.textures else script_cases.lone_program(options.snapshot, folder)
+    program = None if case.textures else lone_program(folder)
     done = run("--window", "%dx%d" % (case.width, case.height), "--keys", keys, "--textures", textures,
                "-o", out, *extra, program=program)
     if done.returncode != 0:

@@ -43,7 +43,7 @@ def picture(case, keys, folder, name, *extra):
     textures, by a program that has none beside it either."""
     out = os.path.join(folder, name + ".ppm")
     textures = options.build_dir if case.textures else folder
-    program = None if case.textures else script_cases.lone_program(options.snapshot, folder)
+    program = None if case.textures else os.path.join(folder, "bin", os.path.basename(options.snapshot))
     done = run("--window", "%dx%d" % (case.width, case.height), "--keys", keys, "--textures", textures,
                "-o", out, *extra, program=program)
     if done.returncode != 0:
@@ -56,6 +56,7 @@ class OwnStagesInLua(unittest.TestCase):
     def test_each_draws_every_golden_row_as_the_pipeline(self):
         runs = {}
         with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+            script_cases.lone_program(options.snapshot, folder)
             for case in golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv")):
                 letter, keys = script_cases.scripted(case.keys)
                 perspective = case.keys.count("t") % 2 == 1

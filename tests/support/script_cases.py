@@ -3,9 +3,9 @@ replaced by its script, and the table of bad scripts with the one line each
 must end its display with."""
 
 import os
+import shutil
 import re
 import shutil
-import tempfile
 
 import stage_cases
 
@@ -26,28 +26,21 @@ def scripted(keys):
     return letter, keys[:last] + "s" + keys[last + 1:]
 
 
+def lone_program(program, folder):
+    """A copy of `program` in a folder of its own, beside no textures: a
+    scene script finds none there."""
+    os.makedirs(os.path.join(folder, "bin"), exist_ok=True)
+    copy = os.path.join(folder, "bin", os.path.basename(program))
+    shutil.copy(program, copy)
+    return copy
+
+
 def write(folder, name, text):
     """Writes `text` (bytes or str) to folder/name; returns the path."""
     path = os.path.join(folder, name)
     with open(path, "w" if isinstance(text, str) else "wb") as f:
         f.write(text)
     return path
-
-
-def lone_program(program, folder):
-    """A copy of the snapshot `program` in a folder of its own under
-    `folder`, beside no textures: a scene script it draws finds none beside
-    the program, as the golden rows without textures need."""
-    os.makedirs(os.path.join(folder, "bin"), exist_ok=True)
-    copy = os.path.join(folder, "bin", os.path.basename(program))
-    if not os.path.exists(copy):
-        # Copied under a name of its own, then renamed: tests that run side
-        # by side never start a copy half written.
-        fd, partial = tempfile.mkstemp(dir=os.path.dirname(copy))
-        os.close(fd)
-        shutil.copy(program, partial)
-        os.replace(partial, copy)
-    return copy
 
 
 # Golden rows whose built-in scene draws in a colour an earlier scene left
