@@ -233,12 +233,13 @@ function snapshotWithScript(text, args) {
 
 // What the snapshot program draws for scene script `text` after `keys` in a
 // window of `window` pixels, with the sample textures or those of
-// `textures`, in the last frame or frame `frame`: { width, height, rgb } of
-// a binary PPM, and the lines it prints.
-export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
+// `textures`, in the last frame or frame `frame`, with more arguments
+// `args`: { width, height, rgb } of a binary PPM, and the lines it prints.
+export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400],
+  args = [] } = {}) {
   const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
     "--window", window.join("x"),
-    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
+    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []), ...args,
     "-o", path.join(dir, "out.ppm")]);
   return { picture, lines: stdout.split("\n").slice(0, -1) };
 }
@@ -314,3 +315,16 @@ export function inOrder(wanted, lines, matches = (line, want) => line === want) 
   for (const line of lines) if (i < wanted.length && matches(line, wanted[i])) i++;
   return i === wanted.length;
 }
+
+// A scene script of five frames, a triangle turning 10 degrees a frame.
+export const Swinging = `frames = 5
+function draw(frame)
+  myRotate(frame * 10, 0, 0, 1)
+  myBegin(TRIANGLES)
+  myColor(0, 0.6, 0.2)
+  myVertex(-0.9, -0.9, 0)
+  myVertex(0.9, -0.9, 0)
+  myVertex(0, 0.9, 0)
+  myEnd()
+end
+`;

@@ -10,6 +10,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import {
   historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram, pageServerOfThisFile,
+  Swinging,
 } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
@@ -355,18 +356,6 @@ myEnd()
 });
 
 describe("animations and the pixel history", () => {
-  const Swinging = `frames = 5
-function draw(frame)
-  myRotate(frame * 10, 0, 0, 1)
-  myBegin(TRIANGLES)
-  myColor(0, 0.6, 0.2)
-  myVertex(-0.9, -0.9, 0)
-  myVertex(0.9, -0.9, 0)
-  myVertex(0, 0.9, 0)
-  myEnd()
-end
-`;
-
   const frameShown = (screen, label) => screen.page.waitForFunction(
     (want) => document.getElementById("frameNumber").textContent === want, label, { timeout: 5000 });
 
