@@ -25,10 +25,28 @@ int Image_num = 0;
 // front end opened. Through openat, so that the process never changes its
 // working folder and the names the user gives for output keep their meaning.
 static int TextureFolder = AT_FDCWD;
+static std::string TextureFolderName = ".";
+static std::vector<int> MoreTextureFolders;
 
-void setTextureFolder(int folder)
+void setTextureFolder(int folder, const std::string& shown)
 {
     TextureFolder = folder;
+    TextureFolderName = shown;
+}
+
+int textureFolder()
+{
+    return TextureFolder;
+}
+
+const std::string& textureFolderName()
+{
+    return TextureFolderName;
+}
+
+void setMoreTextureFolders(const std::vector<int>& folders)
+{
+    MoreTextureFolders = folders;
 }
 
 // Shown where a texture without pixel data is sampled.
@@ -154,9 +172,9 @@ void readPPM(IMAGE* image, FILE* fp)
 // FIFO, a terminal or a socket could block in open() or in read() forever,
 // and a directory holds no image; O_NONBLOCK keeps the open itself from
 // waiting, and fstat on the opened file leaves no gap between check and use.
-static FILE* openRegularFile(const char* name)
+static FILE* openRegularFileIn(int folder, const char* name)
 {
-    int fd = openat(TextureFolder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     int flags = fcntl(fd, F_GETFL);
@@ -165,6 +183,14 @@ static FILE* openRegularFile(const char* name)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
         fp = fdopen(fd, "rb");
     if (!fp) close(fd);
+    return fp;
+}
+
+// The texture folder first, then the script's folders.
+static FILE* openRegularFile(const char* name)
+{
+    FILE* fp = openRegularFileIn(TextureFolder, name);
+    for (size_t i = 0; !fp && i < MoreTextureFolders.size(); i++) fp = openRegularFileIn(MoreTextureFolders[i], name);
     return fp;
 }
 

@@ -61,7 +61,7 @@ int begin(lua_State* L)
     if (!lua_isinteger(L, 1)) luaL_typeerror(L, 1, "POINTS or TRIANGLES");
     lua_Integer type = lua_tointeger(L, 1);
     placeCall(L);
-    Sandbox::blockChecks(L).begun(L);
+    Sandbox::warnings(L).begun(L);
     myBegin(type >= -2147483647 && type <= 2147483647 ? (int)type : -1);
     return 0;
 }
@@ -71,7 +71,7 @@ int begin(lua_State* L)
 int end(lua_State* L)
 {
     numbers(L, "myEnd", 0, nullptr);
-    Sandbox::blockChecks(L).ended(Vlist.mode);
+    Sandbox::warnings(L).ended(Vlist.mode);
     Sandbox::countVertices(L, Vlist.n);
     long long tested = TestedPixels, drawn = DrawnPixels;
     myEnd();
@@ -93,7 +93,7 @@ int texCoord(lua_State* L)
 int vertex(lua_State* L)
 {
     threeNumbers(L, "myVertex", myVertex);
-    Sandbox::blockChecks(L).vertex(L);
+    Sandbox::warnings(L).vertex(L);
     return 0;
 }
 
@@ -160,6 +160,7 @@ int bindTexture(lua_State* L)
         luaL_argerror(L, 1, "a plain file name of the texture folder expected, without '/' or '..'");
     placeCall(L);
     myBindTexture(name);
+    Sandbox::warnings(L).textureBound(L, name, find_image(name) != nullptr);
     return 0;
 }
 

@@ -33,7 +33,7 @@ struct Sandbox::State {
     explicit State(const std::string& scriptName) : name(scriptName), checks(scriptName) {}
     lua_State* L = nullptr;
     std::string name;
-    BlockChecks checks;
+    ScriptWarnings checks;
     const char* file = nullptr;
     size_t used = 0;
     bool capped = false;
@@ -129,12 +129,12 @@ const char* Sandbox::scriptFile(lua_State* L)
     return stateOf(L).file;
 }
 
-BlockChecks& Sandbox::blockChecks(lua_State* L)
+ScriptWarnings& Sandbox::warnings(lua_State* L)
 {
     return stateOf(L).checks;
 }
 
-BlockChecks& Sandbox::blockChecks()
+ScriptWarnings& Sandbox::warnings()
 {
     return state->checks;
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "block_checks.h"
+#include "script_warnings.h"
 
 struct lua_State;
 
@@ -38,8 +38,8 @@ public:
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
     // The block mistakes of this run, as the pipeline calls report them.
-    static BlockChecks& blockChecks(lua_State* L);
-    BlockChecks& blockChecks();
+    static ScriptWarnings& warnings(lua_State* L);
+    ScriptWarnings& warnings();
 
     struct State;
 

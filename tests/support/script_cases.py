@@ -3,6 +3,7 @@ replaced by its script, and the table of bad scripts with the one line each
 must end its display with."""
 
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "scenes"))
@@ -37,6 +38,11 @@ def built_in_keys(name, letter, keys):
         return letter + keys
     last = max(keys.rfind(c) for c in SCENE_LETTERS)
     return letter + "".join(c for i, c in enumerate(keys) if i == last or c not in SCENE_LETTERS)
+
+
+def without_texture_warnings(lines):
+    """The lines but a script's warnings of textures found in no folder."""
+    return [line for line in lines if not re.match(r"\S+\.lua:\d+: warning: texture '", line)]
 
 
 def without_scene_lines(lines):
