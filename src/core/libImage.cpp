@@ -243,13 +243,28 @@ static int texelIndex(int size, float coord)
 }
 
 // Inlined into getTexel, which runs for every textured pixel.
+static inline __attribute__((always_inline)) void texelFor(float u, float v, int width, int height, bool clamp,
+                                                           int& column, int& row)
+{
+    u = clamp ? clampCoord(u) : wrapCoord(u);
+    v = clamp ? clampCoord(v) : wrapCoord(v);
+    column = texelIndex(width, u);
+    row = texelIndex(height, v);
+}
+
 static inline __attribute__((always_inline)) void texelAt(const IMAGE* i, float u, float v, int& column,
                                                           int& row)
 {
-    u = i->clamp ? clampCoord(u) : wrapCoord(u);
-    v = i->clamp ? clampCoord(v) : wrapCoord(v);
-    column = texelIndex(i->xsize, u);
-    row = texelIndex(i->ysize, v);
+    texelFor(u, v, i->xsize, i->ysize, i->clamp != 0, column, row);
+}
+
+static inline __attribute__((always_inline)) void readTexel(const IMAGE* i, int x, int y, float& r, float& g,
+                                                            float& b)
+{
+    const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
+    r = ByteToUnit.of[p[0]];
+    g = ByteToUnit.of[p[1]];
+    b = ByteToUnit.of[p[2]];
 }
 
 void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
@@ -257,7 +272,13 @@ void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
     texelAt(i, u, v, column, row);
 }
 
-void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
+void texelOf(float u, float v, int width, int height, bool clamp, int& column, int& row)
+{
+    texelFor(u, v, width, height, clamp, column, row);
+}
+
+// Outside the image, the nearest texel of its edge.
+void texelColour(const IMAGE* i, int column, int row, float& r, float& g, float& b)
 {
     if (!i || !i->data) {
         r = MissingTexel[0];
@@ -265,12 +286,15 @@ void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
         b = MissingTexel[2];
         return;
     }
+    readTexel(i, std::max(0, std::min(column, i->xsize - 1)), std::max(0, std::min(row, i->ysize - 1)), r, g, b);
+}
+
+void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
+{
+    if (!i || !i->data) return texelColour(i, 0, 0, r, g, b);
     int x, y;
     texelAt(i, u, v, x, y);
-    const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
-    r = ByteToUnit.of[p[0]];
-    g = ByteToUnit.of[p[1]];
-    b = ByteToUnit.of[p[2]];
+    readTexel(i, x, y, r, g, b);
 }
 
 void writePPMHeader(FILE* fp, int w, int h)

@@ -13,6 +13,7 @@
 #include "mygl.h"
 #include "sandbox.h"
 #include "shell.h"
+#include "stage_calls.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void placeCall(lua_State* L)
 
 void checkCount(lua_State* L, const char* call, int count)
 {
+    if (insideStage()) luaL_error(L, "'%s' cannot be called inside a stage, which only returns its numbers", call);
     int given = lua_gettop(L);
     if (given != count)
         luaL_error(L, "wrong number of arguments to '%s' (%d expected, got %d)", call, count, given);
@@ -74,7 +76,7 @@ int end(lua_State* L)
     Sandbox::warnings(L).ended(Vlist.mode);
     Sandbox::countVertices(L, Vlist.n);
     long long tested = TestedPixels, drawn = DrawnPixels;
-    myEnd();
+    if (!endWithStages(L)) return lua_error(L);
     Sandbox::countTestedPixels(L, TestedPixels - tested);
     Sandbox::countDrawnPixels(L, DrawnPixels - drawn);
     return 0;
@@ -208,4 +210,5 @@ void openPipelineCalls(lua_State* L)
     lua_setfield(L, -2, "TRIANGLES");
     lua_pop(L, 1);
     openMissingPrimitives(L);
+    openStageCalls(L);
 }

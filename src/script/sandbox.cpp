@@ -153,6 +153,24 @@ static int placedLine(const char* message, size_t* skip)
     return atoi(digits);
 }
 
+void Sandbox::placeMessage(lua_State* L, int line)
+{
+    if (!lua_isstring(L, -1)) {
+        lua_pushfstring(L, "error object is a %s value", luaL_typename(L, -1));
+        lua_replace(L, -2);
+    }
+    const char* message = lua_tostring(L, -1);
+    size_t skip;
+    if (placedLine(message, &skip) || line <= 0) return;
+    lua_pushfstring(L, "%s:%d: %s", ChunkShort, line, message);
+    lua_replace(L, -2);
+}
+
+void Sandbox::memoryRefused(lua_State* L)
+{
+    stateOf(L).memorySpent = true;
+}
+
 // "NAME:LINE: message", on the line Lua gave the message or else on `line`.
 static std::string positioned(const std::string& name, const char* message, int line)
 {

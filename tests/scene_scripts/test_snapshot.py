@@ -18,7 +18,8 @@ import unittest
 
 import golden_cases
 import script_cases
-from script_cases import SCENES
+import stage_cases
+from script_cases import SCENES, write
 
 options = None
 
@@ -119,16 +120,9 @@ class HistoryOfAScript(unittest.TestCase):
         self.assertIn("  corners from lines 15, 16, 17\n", text)
 
 
-def write(folder, name, text):
-    path = os.path.join(folder, name)
-    with open(path, "wb") as f:
-        f.write(text)
-    return path
-
-
 class BadScripts(unittest.TestCase):
     def test_each_is_one_line_naming_its_line_status_1_and_no_file(self):
-        for name, text, line in script_cases.BAD_SCRIPTS:
+        for name, text, line in script_cases.BAD_SCRIPTS + stage_cases.TEXTURED_BAD_STAGES:
             with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
                 write(folder, name + ".lua", text)
                 done = run("--scene", name + ".lua", "--textures", options.build_dir, "-o", "out.png", cwd=folder)

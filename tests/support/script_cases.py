@@ -5,6 +5,8 @@ must end its display with."""
 import os
 import re
 
+import stage_cases
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "scenes"))
 SCENE_LETTERS = "abcdefgh"
@@ -20,6 +22,14 @@ def scripted(keys):
         return None
     letter = keys[last]
     return letter, keys[:last] + "s" + keys[last + 1:]
+
+
+def write(folder, name, text):
+    """Writes `text` (bytes or str) to folder/name; returns the path."""
+    path = os.path.join(folder, name)
+    with open(path, "w" if isinstance(text, str) else "wb") as f:
+        f.write(text)
+    return path
 
 
 # Golden rows whose built-in scene draws in a colour an earlier scene left
@@ -145,3 +155,6 @@ WARNED_SCRIPTS = [
      ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one",
       "6: warning: myBegin without myEnd: 0 vertices not drawn"], RED_LEFT),
 ]
+
+# A scene's own stages fail as scripts do, on the stage function's line.
+BAD_SCRIPTS += stage_cases.BAD_STAGES

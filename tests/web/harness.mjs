@@ -189,6 +189,18 @@ export class Screen {
   }
 }
 
+// The editor: emptied, then `text` typed into it key by key.
+export async function typeScript(screen, text) {
+  await screen.page.locator("#editor .cm-content").click();
+  await screen.page.keyboard.press("Control+A");
+  await screen.page.keyboard.press("Delete");
+  await screen.page.keyboard.type(text);
+}
+
+// The editor's text, line by line as it shows it.
+export const editorText = (screen) => screen.page.evaluate(() =>
+  [...document.querySelectorAll("#editor .cm-line")].map((line) => line.textContent).join("\n"));
+
 // Playwright's name for the key that types `character`.
 function keyName(character) {
   return { " ": "Space", "\n": "Enter", "\t": "Tab", "\b": "Backspace", "\x1b": "Escape" }[character] || character;
