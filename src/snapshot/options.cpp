@@ -156,8 +156,8 @@ static bool checkCombination(const Options& options, std::string& error)
         return false;
     }
     if (options.history && (options.step || options.depth || options.difference || hasStepKeys(options.keys))) {
-        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys "
-                "] [ = - 0 z v";
+        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys " +
+                stepKeyNames();
         return false;
     }
     if (options.output.empty() && !options.history && !options.timeline) {
@@ -188,7 +188,7 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
         return false;
     case FrameOption:
         if (parseCount(value, AnimationFrames, options.frame)) return true;
-        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
+        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... " + std::to_string(AnimationFrames);
         return false;
     case HistoryOption:
         if (parseHistory(value, options)) return true;
