@@ -269,3 +269,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
     if (!readOptions(argc, argv, SnapshotOptions, take, error)) return false;
     return options.help || (checkKeys(options.keys, error) && checkCombination(options, error));
 }
+
+bool historyOnGrid(const Options& options, std::string& error)
+{
+    if (options.historyX <= VirtWidth && options.historyY <= VirtHeight) return true;
+    error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
+            std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
+    return false;
+}
