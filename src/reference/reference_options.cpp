@@ -105,7 +105,7 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
     if (!readOptions(argc, argv, optionTable(), take, error)) return false;
     if (scene.help) return true;
     if (hasStepKeys(scene.keys)) {
-        error = "the comparison is of whole frames: leave out the step keys ] [ = - 0 z";
+        error = "the comparison is of whole frames: leave out the step keys ] [ = - 0 z v";
         return false;
     }
     if (scene.virtualPixels && scene.output.empty() && options.diff.empty()) {
