@@ -28,6 +28,13 @@ void myLoadIdentity()
     tmIden(ProjectionMatrix);
 }
 
+void myResetState()
+{
+    std::fill(std::begin(CurrColor), std::end(CurrColor), 0.0f);
+    std::fill(std::begin(CurrTexCoord), std::end(CurrTexCoord), 0.0f);
+    for (Matrix* m : {&ModelviewMatrix, &ProjectionMatrix}) std::fill(&(*m)[0][0], &(*m)[0][0] + 16, 0.0f);
+}
+
 void myBegin(int type)
 {
     if (Listener) Listener->block++;

@@ -43,6 +43,10 @@ extern float Zbuf[MAXPIX][MAXPIX];   // indexed Zbuf[x][y]
 extern long long TestedPixels;
 
 void myLoadIdentity();
+// The state a program starts with: the current colour and texture
+// coordinates, both matrices. Whoever draws two scenes to compare them
+// starts each from here, so that one never inherits what the other set.
+void myResetState();
 void myBegin(int type);
 void myColor(float r, float g, float b);
 void myTexCoord(float s, float t);

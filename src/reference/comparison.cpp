@@ -26,6 +26,8 @@
 // Anything else is unexplained, and reported as such.
 #include "comparison.h"
 
+#include "screen_colour.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -250,9 +252,8 @@ RgbImage differencePicture(const ComparedFrame& frame, const GlPicture& gl)
                 for (int c = 0; c < 3; c++) p[c] = Marks[(int)kind][c];
                 continue;
             }
-            // A grey from 96 to 224 by the pixel's lightness keeps the picture readable.
-            int light = (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
-            for (int c = 0; c < 3; c++) p[c] = (unsigned char)(96 + light / 2);
+            unsigned char grey = fadedGrey(p);
+            for (int c = 0; c < 3; c++) p[c] = grey;
         }
     return out;
 }

@@ -224,7 +224,8 @@ static std::string optionNamed(char** argv)
 }
 
 bool readOptions(int argc, char** argv, std::vector<struct option> table,
-                 const std::function<bool(int, const std::string&)>& take, std::string& error)
+                 const std::function<bool(int, const std::string&)>& take, std::string& error,
+                 std::vector<std::string>* operands)
 {
     table.push_back({nullptr, 0, nullptr, 0});
     opterr = 0;
@@ -241,6 +242,10 @@ bool readOptions(int argc, char** argv, std::vector<struct option> table,
             return false;
         }
         if (!take(c, optarg ? optarg : "")) return false;
+    }
+    if (operands) {
+        operands->assign(argv + optind, argv + argc);
+        return true;
     }
     if (optind < argc) {
         error = "unexpected argument " + quoted(argv[optind]) + "; see --help";

@@ -54,9 +54,11 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
 
 // Walks the command line with getopt_long over `table`, handing each option
 // and its value to `take`, and stops after -h. An unknown option, a missing
-// value or a stray argument is a usage error, with the line in `error`.
+// value or a stray argument is a usage error, with the line in `error`;
+// with `operands`, the arguments that are not options go there instead.
 bool readOptions(int argc, char** argv, std::vector<struct option> table,
-                 const std::function<bool(int, const std::string&)>& take, std::string& error);
+                 const std::function<bool(int, const std::string&)>& take, std::string& error,
+                 std::vector<std::string>* operands = nullptr);
 
 // The keys the window takes, 'q' excepted; whether the keys move the step
 // cursor; and --frame only with keys that end on an animation.

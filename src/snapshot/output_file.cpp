@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "image_format.h"
 #include "libImage.h"
@@ -34,8 +35,8 @@ static mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-// The errno of the first step that failed, or 0.
-static int writeTo(int fd, const RgbImage& image, ImageFormat format)
+// The errno of the first step that failed, or 0: `write` fills the file.
+static int writeTo(int fd, const std::function<int(FILE*)>& write)
 {
     FILE* fp = fdopen(fd, "wb");
     if (!fp) {
@@ -43,7 +44,7 @@ static int writeTo(int fd, const RgbImage& image, ImageFormat format)
         close(fd);
         return failure;
     }
-    int failure = (format == ImageFormat::Png) ? writePng(fp, image) : writePpm(fp, image);
+    int failure = write(fp);
     if (!failure && fflush(fp) != 0) failure = errno;
     if (!failure && fchmod(fd, newFileMode()) != 0) failure = errno;
     if (fclose(fp) != 0 && !failure) failure = errno;
@@ -56,7 +57,7 @@ static std::string problem(const std::string& path, int failure)
     return "cannot write " + quoted(path) + ": " + strerror(failure);
 }
 
-bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error)
+static bool writeFile(const std::string& path, const std::function<int(FILE*)>& write, std::string& error)
 {
     errno = 0;
     int fd = createTemporaryFile(path);
@@ -64,7 +65,7 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
         error = problem(path, errno);
         return false;
     }
-    int failure = writeTo(fd, image, imageFormatOf(path));
+    int failure = writeTo(fd, write);
     if (!failure && !commitTemporaryFile(path)) failure = errno;
     if (failure) {
         discardTemporaryFile();
@@ -72,4 +73,17 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
         return false;
     }
     return true;
+}
+
+bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error)
+{
+    ImageFormat format = imageFormatOf(path);
+    return writeFile(path, [&](FILE* fp) { return format == ImageFormat::Png ? writePng(fp, image) : writePpm(fp, image); },
+                     error);
+}
+
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error)
+{
+    return writeFile(path, [&](FILE* fp) { return fwrite(text.data(), 1, text.size(), fp) == text.size() ? 0 : (errno ? errno : EIO); },
+                     error);
 }

@@ -12,4 +12,7 @@
 // reason (`no memory for ...` when memory ran out).
 bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error);
 
+// Writes `text` to `path` the same way: whole, or not at all.
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error);
+
 #endif
