@@ -26,10 +26,10 @@
 // Anything else is unexplained, and reported as such.
 #include "comparison.h"
 
-#include "screen_colour.h"
-
 #include <cmath>
 #include <cstdlib>
+
+#include "screen_colour.h"
 
 const char* differenceName(Difference d)
 {
