@@ -5,6 +5,7 @@
 #include "mygl.h"
 #include "pixel_probe.h"
 #include "pixel_why.h"
+#include "quoted.h"
 #include "shell.h"
 #include "user_scene.h"
 
@@ -44,7 +45,7 @@ bool drawGoal(const std::string& checkFile, const CheckSettings& settings, Check
     bool listed = !settings.allFrames && !settings.frames.empty();
     ShownScript shown = showScript(*goal.script, listed ? settings.frames : std::vector<int>(), !settings.allFrames && !listed);
     if (!shown.error.empty()) {
-        error = shown.error;
+        error = oneLine(shown.error);
         return false;
     }
     goal.framesDrawn = shown.framesDrawn;
@@ -87,7 +88,7 @@ CheckResult checkAnswer(const CheckedGoal& goal, SceneScript& answer, const std:
     ShownScript shown = showScript(answer, frameNumbers(goal.frames));
     if (!shown.error.empty()) {
         result.verdict = CheckVerdict::Error;
-        result.error = shown.error;
+        result.error = oneLine(shown.error);
         return result;
     }
     for (const CapturedFrame& frame : goal.frames)

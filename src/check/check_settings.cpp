@@ -112,7 +112,7 @@ bool readCheckSettings(const std::string& name, const std::string& text, CheckSe
     Sandbox sandbox(name, Sandbox::Settings);
     std::vector<Setting> assigned;
     if (!sandbox.readSettings(text, assigned)) {
-        error = sandbox.error();
+        error = oneLine(sandbox.error());
         return false;
     }
     for (const Setting& setting : assigned) {
@@ -126,7 +126,7 @@ bool readCheckSettings(const std::string& name, const std::string& text, CheckSe
             if (setting.name == "frames") settings.framesLine = setting.line;
             continue;
         }
-        error = name + ":" + std::to_string(setting.line) + ": " + problem;
+        error = oneLine(name + ":" + std::to_string(setting.line) + ": " + problem);
         return false;
     }
     return true;

@@ -84,7 +84,7 @@ int report(const Exercise& exercise, const CheckOptions& options, const CheckedG
     PictureNames pictures(options.diff);
     std::string outputProblem;
     auto done = [&](const CheckResult& result) {
-        if (!options.json) message("%s: %s\n", result.file.c_str(), verdictText(result).c_str());
+        if (!options.json) message("%s\n", oneLine(result.file + ": " + verdictText(result)).c_str());
         if (!options.diff.empty() && result.verdict != CheckVerdict::Error && outputProblem.empty())
             writeImageFile(pictures.next(result.file), differencePicture(shownFrame(goal, result), result.pixels),
                            outputProblem);

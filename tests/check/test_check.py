@@ -195,6 +195,7 @@ FAILING = [
     ("frame.lua", ENDLESS_FRAME, r"frame.lua:3: the frame's budget of \d+ Lua instructions is spent"),
     ("memory.lua", HUGE, r"memory.lua:2: out of memory: a scene script may use 64 MB"),
     ("error.lua", "error('no')\n", r"error.lua:1: no"),
+    ("lines.lua", "error('two\\nlines')\n", r"lines.lua:1: two\\x0alines"),
     ("vertices.lua", "for i = 1, 1e7 do myBegin(POINTS) myVertex(0, 0, 0) myEnd() end\n",
      r"vertices.lua:1: the frame's budget of \d+ vertices is spent"),
 ]
