@@ -13,8 +13,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import pictures  # noqa: E402
+import pictures
 
 options = None
 HERE = os.path.dirname(os.path.abspath(__file__))
