@@ -92,9 +92,10 @@ CheckResult checkAnswer(const CheckedGoal& goal, SceneScript& answer, const std:
         return result;
     }
     for (const CapturedFrame& frame : goal.frames)
-        result.frames.push_back(compareFrames(frame, frameOf(shown.frames, frame.frame), result.pixels));
-    if (result.pixels.empty()) return result;
+        result.frames.push_back(
+            compareFrames(frame, frameOf(shown.frames, frame.frame), goal.listed ? &result.pixels : nullptr));
+    if (!result.differing()) return result;
     result.verdict = CheckVerdict::Differs;
-    explain(goal, answer, result.pixels);
+    if (goal.explained) explain(goal, answer, result.pixels);
     return result;
 }

@@ -41,6 +41,8 @@ struct CheckedGoal {
     std::vector<CapturedFrame> frames;   // those compared, ascending
     Reveal reveal = Reveal::Pixels;
     int framesDrawn = 1;
+    bool listed = true;      // the result lists the differing pixels
+    bool explained = true;   // and gives each its why
 };
 
 // Checks `answer` (called `file` in the result) against the goal; the

@@ -16,9 +16,14 @@ struct CheckResult {
     CheckVerdict verdict = CheckVerdict::Solved;
     std::string error;                // an Error's "FILE:LINE: message"
     std::vector<FrameCounts> frames;  // every compared frame
-    std::vector<PixelDifference> pixels;
+    std::vector<PixelDifference> pixels;   // where asked for
 
-    int differing() const { return (int)pixels.size(); }
+    int differing() const
+    {
+        int n = 0;
+        for (const FrameCounts& f : frames) n += f.total();
+        return n;
+    }
 };
 
 // "solved", "37 pixels differ (frame 40: 12 missing, 25 colour)", or the

@@ -20,13 +20,14 @@ bool FrameCapture::cleared()
     size_t pixels = (size_t)current.columns * current.rows;
     current.rgb.assign(pixels * 3, 255);
     current.written.assign(pixels, 0);
+    drawing = drawsIn(frame);
+    byte = colourRuleFor((float)PixelSize);
     return false;
 }
 
 bool FrameCapture::pixelSet(int x, int y, const float* rgb)
 {
-    if (current.written.empty() || !drawsIn(frame)) return false;
-    ColourRule byte = colourRuleFor((float)PixelSize);
+    if (!drawing || current.frame != frame) return false;
     size_t at = (size_t)y * current.columns + x;
     current.written[at] = 1;
     for (int c = 0; c < 3; c++) current.rgb[at * 3 + c] = byte(rgb[c]);

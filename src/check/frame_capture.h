@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "listener.h"
+#include "screen_colour.h"
 
 struct CapturedFrame {
     int frame = 1;               // from 1
@@ -36,6 +37,8 @@ public:
 private:
     std::vector<int> wanted;
     bool lastOnly;
+    bool drawing = false;   // the frame under way is captured
+    ColourRule byte = nullptr;
     CapturedFrame current;
     std::vector<CapturedFrame> captured;
 };

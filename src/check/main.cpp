@@ -120,6 +120,8 @@ int check(const CheckOptions& options, std::string& error)
     goalScript.setText(exerciseFile(exercise, "goal.lua"), exercise.goal);
     CheckedGoal goal;
     goal.script = &goalScript;
+    goal.listed = options.json || !options.diff.empty();
+    goal.explained = options.json;   // only JSON tells why
     if (!drawGoal(exerciseFile(exercise, "check.lua"), exercise.settings, goal, error)) return 2;
     if (options.pack) return writeTextFile(options.output, packExercise(exercise, goal), error) ? 0 : 2;
     return report(exercise, options, goal, error);

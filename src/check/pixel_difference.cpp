@@ -12,7 +12,7 @@ const char* pixelKindName(PixelKind kind)
 }
 
 FrameCounts compareFrames(const CapturedFrame& goal, const CapturedFrame* yours,
-                          std::vector<PixelDifference>& pixels)
+                          std::vector<PixelDifference>* pixels)
 {
     FrameCounts counts;
     counts.frame = goal.frame;
@@ -23,17 +23,19 @@ FrameCounts compareFrames(const CapturedFrame& goal, const CapturedFrame* yours,
             const unsigned char* g = goal.colour(x, y);
             const unsigned char* a = yours ? yours->colour(x, y) : g;
             if (inGoal && inYours && std::equal(g, g + 3, a)) continue;
+            PixelKind kind = !inYours ? PixelKind::Missing : !inGoal ? PixelKind::Extra : PixelKind::Colour;
+            counts.counts[(int)kind]++;
+            if (!pixels) continue;
             PixelDifference p;
             p.frame = goal.frame;
             p.x = x;
             p.y = y;
             p.inGoal = inGoal;
             p.inYours = inYours;
-            p.kind = !inYours ? PixelKind::Missing : !inGoal ? PixelKind::Extra : PixelKind::Colour;
+            p.kind = kind;
             if (inGoal) std::copy(g, g + 3, p.goal);
             if (inYours) std::copy(a, a + 3, p.yours);
-            counts.counts[(int)p.kind]++;
-            pixels.push_back(p);
+            pixels->push_back(p);
         }
     return counts;
 }

@@ -28,9 +28,10 @@ struct FrameCounts {
     int total() const { return counts[0] + counts[1] + counts[2]; }
 };
 
-// Adds the pixels where `yours` differs from `goal` (null: the answer
-// draws no such frame), row by row from the bottom, and counts them.
+// Counts the pixels where `yours` differs from `goal` (null: the answer
+// draws no such frame) and adds them to `pixels` (unless null), row by row
+// from the bottom.
 FrameCounts compareFrames(const CapturedFrame& goal, const CapturedFrame* yours,
-                          std::vector<PixelDifference>& pixels);
+                          std::vector<PixelDifference>* pixels);
 
 #endif
