@@ -301,6 +301,24 @@ static void openLibraries(lua_State* L)
 // ---- draw and frames: checked where the script assigns them, so that a
 // wrong value is reported on its own line.
 
+// __newindex's key and value (arguments 2 and 3) stored in the registry's
+// table `key` instead of the globals.
+static int keepAssignment(lua_State* L, const char* key)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    lua_insert(L, 2);
+    lua_rawset(L, 2);
+    return 0;
+}
+
+// __index: the global looked up in the table kept (the upvalue).
+static int readKept(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    return 1;
+}
+
 static int assignGlobal(lua_State* L)
 {
     const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "";
@@ -318,23 +336,12 @@ static int assignGlobal(lua_State* L)
             return luaL_error(L, "frames must be a whole number from 1 to %d, not %s", MaxScriptFrames,
                               luaL_tolstring(L, 3, nullptr));
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
-    lua_insert(L, 2);
-    lua_rawset(L, 2);
-    return 0;
+    return keepAssignment(L, SceneGlobals);
 }
 
-static int readGlobal(lua_State* L)
-{
-    lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    return 1;
-}
-
-// The globals table's metatable, with its own table in the registry
-// under `key`; `read` may be null.
-static void watchGlobals(lua_State* L, const char* key, lua_CFunction assign, lua_CFunction read)
+// The globals table's metatable: new globals go through `assign`, which
+// keeps them in the registry's table `key`, and are read from there.
+static void watchGlobals(lua_State* L, const char* key, lua_CFunction assign)
 {
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, key);
@@ -342,10 +349,9 @@ static void watchGlobals(lua_State* L, const char* key, lua_CFunction assign, lu
     lua_newtable(L);
     lua_pushcfunction(L, assign);
     lua_setfield(L, -2, "__newindex");
-    if (read) {
-        lua_pushcfunction(L, read);
-        lua_setfield(L, -2, "__index");
-    }
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    lua_pushcclosure(L, readKept, 1);
+    lua_setfield(L, -2, "__index");
     lua_pushboolean(L, 0);
     lua_setfield(L, -2, "__metatable");   // the script cannot replace it
     lua_setmetatable(L, -2);
@@ -354,7 +360,7 @@ static void watchGlobals(lua_State* L, const char* key, lua_CFunction assign, lu
 
 static void guardSceneGlobals(lua_State* L)
 {
-    watchGlobals(L, SceneGlobals, assignGlobal, readGlobal);
+    watchGlobals(L, SceneGlobals, assignGlobal);
 }
 
 // A scene global as the script left it: assigned (and checked), or set
@@ -385,25 +391,14 @@ static int assignSetting(lua_State* L)
         lua_rawset(L, -3);
         lua_pop(L, 1);
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, SettingValues);
-    lua_insert(L, 2);
-    lua_rawset(L, 2);
-    return 0;
-}
-
-static int readSetting(lua_State* L)
-{
-    lua_getfield(L, LUA_REGISTRYINDEX, SettingValues);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    return 1;
+    return keepAssignment(L, SettingValues);
 }
 
 static void recordSettingLines(lua_State* L)
 {
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, SettingLines);
-    watchGlobals(L, SettingValues, assignSetting, readSetting);
+    watchGlobals(L, SettingValues, assignSetting);
 }
 
 // The value on top of the stack, copied out. Only raw reads, which
