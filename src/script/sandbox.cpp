@@ -36,8 +36,10 @@ const lua_Integer SettingItems = 100000;
 }  // namespace
 
 struct Sandbox::State {
+    explicit State(const std::string& scriptName) : name(scriptName), checks(scriptName) {}
     lua_State* L = nullptr;
     std::string name;
+    BlockChecks checks;
     const char* file = nullptr;
     size_t used = 0;
     bool capped = false;
@@ -131,6 +133,16 @@ int Sandbox::scriptLine(lua_State* L)
 const char* Sandbox::scriptFile(lua_State* L)
 {
     return stateOf(L).file;
+}
+
+BlockChecks& Sandbox::blockChecks(lua_State* L)
+{
+    return stateOf(L).checks;
+}
+
+BlockChecks& Sandbox::blockChecks()
+{
+    return state->checks;
 }
 
 // The line of the chunk that Lua has placed `message` on ("@script@:12: ..."),
@@ -505,9 +517,8 @@ static const char* internedName(const std::string& name)
     return names.insert(name).first->c_str();
 }
 
-Sandbox::Sandbox(const std::string& name, Purpose purpose) : state(new State)
+Sandbox::Sandbox(const std::string& name, Purpose purpose) : state(new State(name))
 {
-    state->name = name;
     state->file = internedName(name);
     lua_State* L = lua_newstate(cappedAlloc, state);
     if (!L) {

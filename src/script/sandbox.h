@@ -9,6 +9,8 @@
 
 #include "setting_value.h"
 
+#include "block_checks.h"
+
 struct lua_State;
 
 class Sandbox {
@@ -46,6 +48,9 @@ public:
     static int scriptLine(lua_State* L);
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
+    // The block mistakes of this run, as the pipeline calls report them.
+    static BlockChecks& blockChecks(lua_State* L);
+    BlockChecks& blockChecks();
 
     struct State;
 
@@ -60,5 +65,8 @@ private:
 
 // The calls of the pipeline, as Lua functions of the globals table.
 void openPipelineCalls(lua_State* L);
+// Their names and functions, ending with a null name.
+struct luaL_Reg;
+const luaL_Reg* pipelineCalls();
 
 #endif
