@@ -1,5 +1,7 @@
 #include "difference_picture.h"
 
+#include <algorithm>
+
 #include "screen_colour.h"
 #include "shell.h"
 
@@ -27,19 +29,22 @@ static std::vector<unsigned char> markedColours(const CapturedFrame& goal, const
     return rgb;
 }
 
-RgbImage differencePicture(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
+// `rgb`, in the layout of `frame`, drawn where `drawn` says as the window
+// draws virtual pixels, in a window of the shell's size, pixel size and grid.
+static RgbImage screenPicture(const CapturedFrame& frame, const std::vector<unsigned char>& rgb,
+                              const std::vector<unsigned char>& drawn)
 {
-    std::vector<unsigned char> rgb = markedColours(goal, pixels);
     Framebuffer picture;
     picture.keepPictures(true, false);
     picture.setPointSize((float)PixelSize);
     picture.project(RealWidth, RealHeight, (float)VirtWidth, (float)VirtHeight);
     picture.clear();
-    for (int y = 0; y < goal.rows; y++)
-        for (int x = 0; x < goal.columns; x++) {
-            const unsigned char* c = &rgb[((size_t)y * goal.columns + x) * 3];
-            if (c[0] != 255 || c[1] != 255 || c[2] != 255)
-                picture.point(x, y, c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f);
+    for (int y = 0; y < frame.rows; y++)
+        for (int x = 0; x < frame.columns; x++) {
+            size_t at = (size_t)y * frame.columns + x;
+            if (!drawn[at]) continue;
+            const unsigned char* c = &rgb[at * 3];
+            picture.point(x, y, c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f);
         }
     if (Grid) picture.grid(VirtWidth, VirtHeight);
     RgbImage screen, unused;
@@ -47,15 +52,38 @@ RgbImage differencePicture(const CapturedFrame& goal, const std::vector<PixelDif
     return screen;
 }
 
+// Rows from the bottom turned into an image's rows from the top.
+static RgbImage virtualImage(const CapturedFrame& frame, const std::vector<unsigned char>& rgb)
+{
+    RgbImage out;
+    out.width = frame.columns;
+    out.height = frame.rows;
+    out.rgb.resize(rgb.size());
+    size_t row = (size_t)frame.columns * 3;
+    for (int y = 0; y < frame.rows; y++)
+        std::copy(rgb.begin() + y * row, rgb.begin() + (y + 1) * row, out.rgb.begin() + (frame.rows - 1 - y) * row);
+    return out;
+}
+
+RgbImage differencePicture(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
+{
+    std::vector<unsigned char> drawn = goal.written;
+    for (const PixelDifference& p : pixels)
+        if (p.frame == goal.frame) drawn[(size_t)p.y * goal.columns + p.x] = 1;
+    return screenPicture(goal, markedColours(goal, pixels), drawn);
+}
+
 RgbImage differenceVirtual(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
 {
-    std::vector<unsigned char> rgb = markedColours(goal, pixels);
-    RgbImage out;
-    out.width = goal.columns;
-    out.height = goal.rows;
-    out.rgb.resize(rgb.size());
-    for (int y = 0; y < goal.rows; y++)
-        std::copy(rgb.begin() + (size_t)y * goal.columns * 3, rgb.begin() + (size_t)(y + 1) * goal.columns * 3,
-                  out.rgb.begin() + (size_t)(goal.rows - 1 - y) * goal.columns * 3);
-    return out;
+    return virtualImage(goal, markedColours(goal, pixels));
+}
+
+RgbImage framePicture(const CapturedFrame& frame)
+{
+    return screenPicture(frame, frame.rgb, frame.written);
+}
+
+RgbImage frameVirtual(const CapturedFrame& frame)
+{
+    return virtualImage(frame, frame.rgb);
 }

@@ -22,4 +22,9 @@ RgbImage differencePicture(const CapturedFrame& goal, const std::vector<PixelDif
 // The same, one image pixel a virtual pixel, rows from the top.
 RgbImage differenceVirtual(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels);
 
+// A captured frame as the window shows it, and with one image pixel a
+// virtual pixel.
+RgbImage framePicture(const CapturedFrame& frame);
+RgbImage frameVirtual(const CapturedFrame& frame);
+
 #endif

@@ -62,6 +62,11 @@ std::string usageText()
            "                   window's messages\n"
            "  --json           print the history or the timeline as one JSON object\n"
            "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
+           "  --exercise DIR   the scene is an answer to this exercise: drawn in the\n"
+           "                   exercise's window with its keys, its check printed\n"
+           "  --show WHAT      with --exercise: 'yours', 'goal' or 'difference' (the\n"
+           "                   checker's difference picture), of the first frame that\n"
+           "                   differs, or of --frame N\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
@@ -252,13 +257,62 @@ bool readOptions(int argc, char** argv, std::vector<struct option> table,
     return true;
 }
 
+// The options only the snapshot program takes.
+static bool takeExerciseOption(int option, const std::string& value, Options& options, std::string& error)
+{
+    if (option == ExerciseOption) {
+        options.exercise = value;
+        if (!value.empty()) return true;
+        error = "bad --exercise '': give the exercise's folder";
+        return false;
+    }
+    options.show = value;
+    if (value == "yours" || value == "goal" || value == "difference") return true;
+    error = "bad --show " + quoted(value) + ": give yours, goal or difference";
+    return false;
+}
+
+// An answer is drawn as the exercise sets the window up, from its first
+// frame on, into a picture file.
+static bool checkExerciseCombination(const Options& options, bool showGiven, std::string& error)
+{
+    if (options.exercise.empty()) {
+        if (!showGiven) return true;
+        error = "--show draws a picture of an exercise's check: give --exercise DIR --scene ANSWER.lua too";
+        return false;
+    }
+    if (options.scene.empty() || options.output.empty()) {
+        error = "--exercise draws an answer: give --scene ANSWER.lua and -o NAME.png too";
+        return false;
+    }
+    if (!options.keys.empty() || options.history || options.timeline || options.step || options.depth ||
+        options.width != 600 || options.height != 400) {
+        error = "--exercise sets the window and its keys itself: leave out --window, --keys, --history, --timeline, "
+                "--step and --depth";
+        return false;
+    }
+    if (imageFormatOf(options.output) != ImageFormat::Unknown) return true;
+    error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
+    return false;
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
+    bool showGiven = false;
     auto take = [&](int option, const std::string& value) {
+        if (option == ExerciseOption || option == ShowOption) {
+            showGiven = showGiven || option == ShowOption;
+            return takeExerciseOption(option, value, options, error);
+        }
         if (option != 'h') return takeOption(option, value, options, error);
         options.help = true;
         return true;
     };
-    if (!readOptions(argc, argv, SnapshotOptions, take, error)) return false;
-    return options.help || (checkKeys(options.keys, error) && checkCombination(options, error));
+    std::vector<struct option> table = SnapshotOptions;
+    table.push_back({"exercise", required_argument, nullptr, ExerciseOption});
+    table.push_back({"show", required_argument, nullptr, ShowOption});
+    if (!readOptions(argc, argv, table, take, error)) return false;
+    if (options.help) return true;
+    if (!options.exercise.empty() || showGiven) return checkExerciseCombination(options, showGiven, error);
+    return checkKeys(options.keys, error) && checkCombination(options, error);
 }

@@ -26,6 +26,8 @@ struct Options {
     bool timeline = false;          // print the frame's blocks
     bool json = false;              // the history or the timeline as JSON
     std::string scene;              // a scene script: shown at start-up and by 's' 
+    std::string exercise;           // the scene is an answer to this exercise ...
+    std::string show = "yours";     // ... and this picture of the check is drawn
     bool help = false;
 };
 
@@ -42,7 +44,7 @@ std::string usageText();
 // that takes these options and more numbers its own from OwnOptions.
 enum OptionCode {
     WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
-    StepOption, DepthOption, TimelineOption, SceneOption, OwnOptions
+    StepOption, DepthOption, TimelineOption, SceneOption, ExerciseOption, ShowOption, OwnOptions
 };
 
 // getopt_long's entries for the snapshot's options (-o and -h included).

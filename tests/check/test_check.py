@@ -382,9 +382,68 @@ class Pack(unittest.TestCase):
                 self.assertEqual([f["frame"] for f in pack["goal"]], pack["settings"]["frames"])
 
 
+def snapshot(*args):
+    return subprocess.run([os.path.abspath(options.snapshot), "--textures", options.build_dir, *args],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+
+
+class SnapshotOfAnExercise(unittest.TestCase):
+    def test_goal_yours_and_difference_are_the_pictures_of_the_snapshot_and_the_checker(self):
+        for name, keys in (("03_shared_edge", ""), ("10_perspective_texture", "<<")):
+            with self.subTest(exercise=name), tempfile.TemporaryDirectory() as folder:
+                goal, start = (os.path.join(course(name), f) for f in ("goal.lua", "start.lua"))
+                out = {show: os.path.join(folder, show + ".png") for show in ("goal", "yours", "difference")}
+                for show, path in out.items():
+                    done = snapshot("--exercise", course(name), "--scene", start, "--show", show, "-o", path)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    self.assertRegex(done.stdout, "^" + re.escape(start) + r": \d+ pixels differ")
+                for script, show in ((goal, "goal"), (start, "yours")):
+                    plain = os.path.join(folder, "plain.png")
+                    args = ["--keys", keys] if keys else []
+                    self.assertEqual(snapshot("--scene", script, *args, "-o", plain).returncode, 0)
+                    self.assertEqual(read_bytes(plain), read_bytes(out[show]), show)
+                diff = os.path.join(folder, "diff")
+                os.mkdir(diff)
+                run("--diff", diff, course(name), start)
+                self.assertEqual(read_bytes(os.path.join(diff, "start.png")), read_bytes(out["difference"]))
+
+    def test_a_frame_of_an_animation_and_the_refusals(self):
+        with tempfile.TemporaryDirectory() as folder:
+            start = os.path.join(course("12_animation"), "start.lua")
+            out = os.path.join(folder, "f.png")
+            done = snapshot("--exercise", course("12_animation"), "--scene", start, "--show", "difference",
+                            "--frame", "7", "-o", out)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            cases = [
+                (["--show", "goal", "-o", out], 2, "--show draws a picture of an exercise's check"),
+                (["--exercise", course("12_animation"), "-o", out], 2, "give --scene ANSWER.lua"),
+                (["--exercise", course("12_animation"), "--scene", start, "--keys", "c", "-o", out], 2,
+                 "--exercise sets the window and its keys itself"),
+                (["--exercise", course("12_animation"), "--scene", start, "--show", "all", "-o", out], 2,
+                 "bad --show 'all'"),
+                (["--exercise", course("01_points"), "--scene", start, "--frame", "3", "-o", out], 2,
+                 "bad --frame 3: the exercise compares frames 1"),
+                (["--exercise", course("01_points"), "--scene", os.path.join(folder, "none.lua"), "-o", out], 1,
+                 "none.lua: cannot read the scene script"),
+            ]
+            os.remove(out)
+            for args, status, words in cases:
+                with self.subTest(args=args):
+                    done = snapshot(*args)
+                    self.assertEqual(done.returncode, status, done.stderr)
+                    self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                    self.assertIn(words, done.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    for name in ("--check", "--build-dir"):
+    for name in ("--check", "--snapshot", "--build-dir"):
         parser.add_argument(name, required=True)
     options, rest = parser.parse_known_args()
     result = unittest.main(argv=sys.argv[:1] + rest, exit=False).result
