@@ -2,7 +2,6 @@
 
 #include "framebuffer.h"
 #include "messages.h"
-#include "mygl.h"
 #include "pixel_probe.h"
 #include "pixel_why.h"
 #include "quoted.h"
@@ -17,14 +16,13 @@ void prepareShell(const CheckSettings& settings)
     for (unsigned char key : settings.keys) pressKey(key);
 }
 
-// Each display starts from the pipeline's first state, so that what one
-// script leaves (a colour, a matrix) never reaches the other.
+// Every display of a script starts from the pipeline's start-up state, so
+// that what one script leaves (a colour, a texture) never reaches the other.
 void redrawScript(SceneScript& script, FrameListener& listener)
 {
     script.printErrors = false;
     setUserScene(&script);
     CurrScenario = 's';
-    myResetState();
     redrawWith(listener);
 }
 

@@ -1,5 +1,5 @@
 // Checking an answer: the goal and the answer drawn in the same shell,
-// each from the pipeline's first state, their compared frames captured,
+// each from the pipeline's start-up state, their compared frames captured,
 // and every pixel that differs explained from both pipelines' tests.
 #ifndef ANSWER_CHECK_H
 #define ANSWER_CHECK_H
@@ -31,8 +31,7 @@ ShownScript showScript(SceneScript& script, const std::vector<int>& frames, bool
 struct CheckedGoal;
 bool drawGoal(const std::string& checkFile, const CheckSettings& settings, CheckedGoal& goal, std::string& error);
 
-// Redraws `script` as the scene with `listener` installed, from the
-// pipeline's first state.
+// Redraws `script` as the scene with `listener` installed.
 void redrawScript(SceneScript& script, FrameListener& listener);
 
 // The goal as the check compares against it.

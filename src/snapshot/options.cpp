@@ -57,16 +57,19 @@ std::string usageText()
            "  --step B.K       ... or up to pixel test K of block B, its pixel ringed\n"
            "  --depth          draw the depth buffer: nearer darker, pale blue where\n"
            "                   nothing was written\n"
+           "  --show difference  draw where the scene's own stages differ from\n"
+           "                   pixelpipe's: missing magenta, extra cyan, colour\n"
+           "                   yellow; the count is printed\n"
            "  --timeline       print the frame's blocks, in drawing order, with what\n"
            "                   set them up and their pixel tests, instead of the\n"
            "                   window's messages\n"
            "  --json           print the history or the timeline as one JSON object\n"
            "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
            "  --exercise DIR   the scene is an answer to this exercise: drawn in the\n"
-           "                   exercise's window with its keys, its check printed\n"
-           "  --show WHAT      with --exercise: 'yours', 'goal' or 'difference' (the\n"
-           "                   checker's difference picture), of the first frame that\n"
-           "                   differs, or of --frame N\n"
+           "                   exercise's window with its keys, its check printed;\n"
+           "                   --show yours (the default), goal or difference (the\n"
+           "                   checker's picture) of the first frame that differs,\n"
+           "                   or of --frame N\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
@@ -85,6 +88,7 @@ const std::vector<struct option> SnapshotOptions = {
     {"json", no_argument, nullptr, JsonOption},
     {"step", required_argument, nullptr, StepOption},
     {"depth", no_argument, nullptr, DepthOption},
+    {"show", required_argument, nullptr, ShowOption},
     {"timeline", no_argument, nullptr, TimelineOption},
     {"scene", required_argument, nullptr, SceneOption},
     {"help", no_argument, nullptr, 'h'}};
@@ -156,8 +160,9 @@ static bool checkCombination(const Options& options, std::string& error)
         error = "--history and --timeline each print on their own: give one of them";
         return false;
     }
-    if (options.history && (options.step || options.depth || hasStepKeys(options.keys))) {
-        error = "--history tells of the whole frame's colours: leave out --step, --depth and the keys ] [ = - 0 z";
+    if (options.history && (options.step || options.depth || options.difference || hasStepKeys(options.keys))) {
+        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys "
+                "] [ = - 0 z v";
         return false;
     }
     if (options.output.empty() && !options.history && !options.timeline) {
@@ -204,6 +209,16 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
     case DepthOption: options.depth = true; return true;
+    case ShowOption:
+        // goal and yours are pictures of an exercise's check (--exercise).
+        if (value == "difference" || value == "goal" || value == "yours") {
+            options.difference = value == "difference";
+            options.show = value;
+            return true;
+        }
+        error = "bad --show " + quoted(value) + ": the view --show draws is 'difference' (with --exercise also "
+                "'goal' or 'yours')";
+        return false;
     case TimelineOption: options.timeline = true; return true;
     case SceneOption:
         if (!value.empty()) {
@@ -257,30 +272,10 @@ bool readOptions(int argc, char** argv, std::vector<struct option> table,
     return true;
 }
 
-// The options only the snapshot program takes.
-static bool takeExerciseOption(int option, const std::string& value, Options& options, std::string& error)
-{
-    if (option == ExerciseOption) {
-        options.exercise = value;
-        if (!value.empty()) return true;
-        error = "bad --exercise '': give the exercise's folder";
-        return false;
-    }
-    options.show = value;
-    if (value == "yours" || value == "goal" || value == "difference") return true;
-    error = "bad --show " + quoted(value) + ": give yours, goal or difference";
-    return false;
-}
-
 // An answer is drawn as the exercise sets the window up, from its first
 // frame on, into a picture file.
-static bool checkExerciseCombination(const Options& options, bool showGiven, std::string& error)
+static bool checkExerciseCombination(const Options& options, std::string& error)
 {
-    if (options.exercise.empty()) {
-        if (!showGiven) return true;
-        error = "--show draws a picture of an exercise's check: give --exercise DIR --scene ANSWER.lua too";
-        return false;
-    }
     if (options.scene.empty() || options.output.empty()) {
         error = "--exercise draws an answer: give --scene ANSWER.lua and -o NAME.png too";
         return false;
@@ -300,19 +295,27 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     bool showGiven = false;
     auto take = [&](int option, const std::string& value) {
-        if (option == ExerciseOption || option == ShowOption) {
-            showGiven = showGiven || option == ShowOption;
-            return takeExerciseOption(option, value, options, error);
+        showGiven = showGiven || option == ShowOption;
+        if (option == ExerciseOption) {
+            options.exercise = value;
+            if (!value.empty()) return true;
+            error = "bad --exercise '': give the exercise's folder";
+            return false;
         }
         if (option != 'h') return takeOption(option, value, options, error);
         options.help = true;
         return true;
     };
+    // --exercise is the snapshot program's own.
     std::vector<struct option> table = SnapshotOptions;
     table.push_back({"exercise", required_argument, nullptr, ExerciseOption});
-    table.push_back({"show", required_argument, nullptr, ShowOption});
     if (!readOptions(argc, argv, table, take, error)) return false;
     if (options.help) return true;
-    if (!options.exercise.empty() || showGiven) return checkExerciseCombination(options, showGiven, error);
+    if (!options.exercise.empty()) return checkExerciseCombination(options, error);
+    if (showGiven && !options.difference) {
+        error = "--show " + options.show + " draws a picture of an exercise's check: give --exercise DIR --scene "
+                "ANSWER.lua too";
+        return false;
+    }
     return checkKeys(options.keys, error) && checkCombination(options, error);
 }

@@ -415,7 +415,7 @@ class SnapshotOfAnExercise(unittest.TestCase):
                             "--frame", "7", "-o", out)
             self.assertEqual(done.returncode, 0, done.stderr)
             cases = [
-                (["--show", "goal", "-o", out], 2, "--show draws a picture of an exercise's check"),
+                (["--show", "goal", "-o", out], 2, "--show goal draws a picture of an exercise's check"),
                 (["--exercise", course("12_animation"), "-o", out], 2, "give --scene ANSWER.lua"),
                 (["--exercise", course("12_animation"), "--scene", start, "--keys", "c", "-o", out], 2,
                  "--exercise sets the window and its keys itself"),
