@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 
+#include "gif_file.h"
 #include "image_format.h"
 #include "libImage.h"
 #include "png_file.h"
@@ -35,8 +36,8 @@ static mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-// The errno of the first step that failed, or 0: `write` fills the file.
-static int writeTo(int fd, const std::function<int(FILE*)>& write)
+// The errno of the first step that failed, or 0.
+static int writeTo(int fd, const std::function<int(FILE*)>& encode)
 {
     FILE* fp = fdopen(fd, "wb");
     if (!fp) {
@@ -44,7 +45,7 @@ static int writeTo(int fd, const std::function<int(FILE*)>& write)
         close(fd);
         return failure;
     }
-    int failure = write(fp);
+    int failure = encode(fp);
     if (!failure && fflush(fp) != 0) failure = errno;
     if (!failure && fchmod(fd, newFileMode()) != 0) failure = errno;
     if (fclose(fp) != 0 && !failure) failure = errno;
@@ -57,7 +58,7 @@ static std::string problem(const std::string& path, int failure)
     return "cannot write " + quoted(path) + ": " + strerror(failure);
 }
 
-static bool writeFile(const std::string& path, const std::function<int(FILE*)>& write, std::string& error)
+static bool writeFile(const std::string& path, const std::function<int(FILE*)>& encode, std::string& error)
 {
     errno = 0;
     int fd = createTemporaryFile(path);
@@ -65,7 +66,7 @@ static bool writeFile(const std::string& path, const std::function<int(FILE*)>& 
         error = problem(path, errno);
         return false;
     }
-    int failure = writeTo(fd, write);
+    int failure = writeTo(fd, encode);
     if (!failure && !commitTemporaryFile(path)) failure = errno;
     if (failure) {
         discardTemporaryFile();
@@ -75,11 +76,23 @@ static bool writeFile(const std::string& path, const std::function<int(FILE*)>& 
     return true;
 }
 
+// A GIF of the one picture, or of the frames given.
 bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error)
 {
-    ImageFormat format = imageFormatOf(path);
-    return writeFile(path, [&](FILE* fp) { return format == ImageFormat::Png ? writePng(fp, image) : writePpm(fp, image); },
-                     error);
+    return writeFile(path, [&](FILE* fp) {
+        switch (imageFormatOf(path)) {
+        case ImageFormat::Png: return writePng(fp, image);
+        case ImageFormat::Gif: return writeGif(fp, {&image});
+        default: return writePpm(fp, image);
+        }
+    }, error);
+}
+
+bool writeAnimationFile(const std::string& path, const std::vector<RgbImage>& frames, std::string& error)
+{
+    std::vector<const RgbImage*> pictures;
+    for (const RgbImage& frame : frames) pictures.push_back(&frame);
+    return writeFile(path, [&](FILE* fp) { return writeGif(fp, pictures); }, error);
 }
 
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error)
