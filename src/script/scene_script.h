@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario.h"
 #include "user_scene.h"
 
 // What one frame (or the chunk itself) may use. Counted, not timed, so a
@@ -28,7 +29,8 @@ const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for 
 const long long TextBytes = 4LL << 20;         // the script's text
 }  // namespace ScriptBudget
 
-const int MaxScriptFrames = 40;
+// A script animates as many frames as the built-in animations.
+const int MaxScriptFrames = AnimationFrames;
 
 class SceneScript : public UserScene {
 public:

@@ -188,8 +188,8 @@ static bool checkCombination(const Options& options, std::string& error)
         return false;
     }
     if (options.history && (options.step || options.depth || options.difference || hasStepKeys(options.keys))) {
-        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys "
-                "] [ = - 0 z v";
+        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys " +
+                stepKeyNames();
         return false;
     }
     if (options.output.empty() && !options.history && !options.timeline) {
@@ -221,7 +221,7 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
         return false;
     case FrameOption:
         if (parseCount(value, AnimationFrames, options.frame)) return true;
-        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
+        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... " + std::to_string(AnimationFrames);
         return false;
     case HistoryOption:
         if (parseHistory(value, options)) return true;
@@ -354,4 +354,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
         return false;
     }
     return checkKeys(options.keys, error) && checkCombination(options, error);
+}
+
+bool historyOnGrid(const Options& options, std::string& error)
+{
+    if (options.historyX <= VirtWidth && options.historyY <= VirtHeight) return true;
+    error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
+            std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
+    return false;
 }
