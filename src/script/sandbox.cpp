@@ -114,10 +114,10 @@ void Sandbox::countDrawnPixels(lua_State* L, long long n)
 
 // ---- where the script stands
 
-int Sandbox::scriptLine(lua_State* L)
+int Sandbox::scriptLine(lua_State* L, int fromLevel)
 {
     lua_Debug ar;
-    for (int level = 0; lua_getstack(L, level, &ar); level++) {
+    for (int level = fromLevel; lua_getstack(L, level, &ar); level++) {
         lua_getinfo(L, "Sl", &ar);
         if (ar.currentline > 0 && strcmp(ar.source, ChunkId) == 0) return ar.currentline;
     }

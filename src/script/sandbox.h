@@ -33,8 +33,9 @@ public:
     static void countTestedPixels(lua_State* L, long long n);
     static void countDrawnPixels(lua_State* L, long long n);
     // The script line of the innermost call from the script on the stack,
-    // 0 if none (so a pipeline call can say where it came from).
-    static int scriptLine(lua_State* L);
+    // 0 if none (so a pipeline call can say where it came from); a pipeline
+    // call, level 0 itself, looks from level 1, its caller.
+    static int scriptLine(lua_State* L, int fromLevel = 0);
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
     // Replaces the message on the top of the stack by the message placed
