@@ -5,6 +5,9 @@
 #define SANDBOX_H
 
 #include <string>
+#include <vector>
+
+#include "setting_value.h"
 
 #include "script_warnings.h"
 
@@ -12,7 +15,10 @@ struct lua_State;
 
 class Sandbox {
 public:
-    explicit Sandbox(const std::string& name);
+    // A scene script's interpreter, with the pipeline calls; a settings
+    // file's has none of them.
+    enum Purpose { Scene, Settings };
+    explicit Sandbox(const std::string& name, Purpose purpose = Scene);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
@@ -26,6 +32,11 @@ public:
     bool drawFrame(int frame);
 
     const std::string& error() const { return failure; }
+
+    // A settings file: runs the chunk, then hands over every global it
+    // assigned, by name, with the line of the assignment. False once the
+    // chunk has failed (see error()).
+    bool readSettings(const std::string& text, std::vector<Setting>& settings);
 
     // What the pipeline calls report to the budget; each raises the Lua
     // error that ends the run once a budget of the frame is spent.
