@@ -1,6 +1,7 @@
 // One run of a scene script: a fresh Lua interpreter holding only what a
 // scene needs, its memory capped, its instructions and pipeline work counted
-// per frame, and every failure turned into one line "NAME:LINE: message".
+// per frame and per display, its time bounded as a last resort, and every
+// failure turned into one line "NAME:LINE: message".
 #ifndef SANDBOX_H
 #define SANDBOX_H
 
@@ -10,7 +11,9 @@ struct lua_State;
 
 class Sandbox {
 public:
-    explicit Sandbox(const std::string& name);
+    // A run that may take `milliseconds` of time in all, the last resort
+    // behind the counted budgets.
+    Sandbox(const std::string& name, int milliseconds);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
@@ -26,15 +29,28 @@ public:
     const std::string& error() const { return failure; }
 
     // What the pipeline calls report to the budget; each raises the Lua
-    // error that ends the run once a budget of the frame is spent.
+    // error that ends the run once a budget of the frame or the display is
+    // spent.
     static void countVertices(lua_State* L, long long n);
     static void countTestedPixels(lua_State* L, long long n);
     static void countDrawnPixels(lua_State* L, long long n);
+    // Work a library call does inside one instruction (bytes it makes,
+    // elements it walks), counted as that many instructions; raises like
+    // the counts above. Only for C functions called from the script.
+    static void chargeWork(lua_State* L, long long instructions);
+    // Whether the run must end: a budget or the memory is spent. A library
+    // call that catches errors (pcall, load) passes such an error on at once
+    // with endRun, so no script code ever handles it.
+    static bool mustEnd(lua_State* L, int status);
+    [[noreturn]] static void endRun(lua_State* L);
     // The script line of the innermost call from the script on the stack,
     // 0 if none (so a pipeline call can say where it came from).
     static int scriptLine(lua_State* L);
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
+    // Whether a chunk name is the script's own, which no loaded chunk may
+    // take (its errors would pass for the script's lines).
+    static bool isScriptChunk(const char* chunkName);
 
     struct State;
 
@@ -47,6 +63,10 @@ private:
     std::string failure;
 };
 
+// The libraries a scene script sees, with their guards.
+void openSandboxLibrary(lua_State* L);
+// pairs and next, in a fixed order (fixed_order.cpp).
+void openFixedOrder(lua_State* L);
 // The calls of the pipeline, as Lua functions of the globals table.
 void openPipelineCalls(lua_State* L);
 

@@ -29,7 +29,7 @@ void SceneScript::setUnreadable(const std::string& name, const std::string& prob
 // The chunk starts on identity matrices, as every animation frame does.
 static std::string run(const std::string& name, const std::string& text, int& frames)
 {
-    Sandbox sandbox(name);
+    Sandbox sandbox(name, ScriptBudget::DisplayMilliseconds);
     myLoadIdentity();
     if (!sandbox.runChunk(text) || !sandbox.animated()) return sandbox.error();
     frames = sandbox.frames();

@@ -15,15 +15,26 @@
 
 #include "user_scene.h"
 
-// What one frame (or the chunk itself) may use. Counted, not timed, so a
-// script stops at the same line on every machine.
+// What one frame (or the chunk itself) may use, and what a whole display
+// may use. Counted, not timed, so a script stops at the same line on every
+// machine; only the last resort, a display's time, is a clock.
 namespace ScriptBudget {
 const long long Instructions = 20000000;       // Lua instructions
 const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
+const long long DisplayInstructions = 150000000;
+const long long DisplayVertices = 1000000;
+const long long DisplayTestedPixels = 60000000;
+const long long DisplayDrawnPixels = 2000000;
+// Library work inside one instruction counts as instructions: each
+// BytesPerInstruction bytes the interpreter allocates, each element a
+// table call walks, each value a call returns.
+const long long BytesPerInstruction = 4;
+const int ExtraArguments = 10000;              // values one call may pass to `...`
 const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
-const long long TextBytes = 4LL << 20;         // the script's text
+const long long TextBytes = 4LL << 20;         // the script's text, and a text given to load
+const int DisplayMilliseconds = 1000;          // the last resort: a display's time
 }  // namespace ScriptBudget
 
 const int MaxScriptFrames = 40;
