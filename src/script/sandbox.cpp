@@ -50,6 +50,8 @@ struct Sandbox::State {
     char spent[128] = "";        // what was spent, and where
     int spentAt = 0;
     int period = HookPeriod;     // instructions until the hook runs again
+    size_t stringHeader = 0;     // bytes of a string's object besides its text
+    size_t lastString = 0;       // the size of the last string made
     Use frame, display;
     int milliseconds = 0;
     Clock::time_point deadline;
@@ -71,12 +73,18 @@ static void setPeriod(Sandbox::State& s, int period)
 
 // ---- budgets
 
-// Bytes the interpreter allocates are work it does inside one instruction
-// (a string made, a table grown); past a budget the hook is asked to run at
-// the next instruction, as an allocator must not raise errors itself.
-static void chargeAllocation(Sandbox::State& s, size_t bytes)
+// A long string made is work done inside one instruction (a concatenation,
+// string.rep, s:upper()); past a budget the hook is asked to run at the next
+// instruction, as an allocator must not raise errors itself. Only long
+// strings count: each is made afresh, where a short one may be found
+// interned, depending on when the collector last ran, and their lengths are
+// the same in every build, where the sizes of Lua's other objects depend on
+// the size of a pointer.
+static void chargeString(Sandbox::State& s, size_t size)
 {
-    long long work = (long long)(bytes / ScriptBudget::BytesPerInstruction);
+    const size_t longest = 40;   // Lua's longest short string
+    if (size < s.stringHeader + longest + 2) return;
+    long long work = (long long)((size - s.stringHeader - 1) / ScriptBudget::BytesPerInstruction);
     s.frame.instructions += work;
     s.display.instructions += work;
     bool over = s.frame.instructions > ScriptBudget::Instructions ||
@@ -103,7 +111,10 @@ static void* cappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
         return nullptr;
     }
     s->used = s->used - old + newSize;
-    if (newSize > old) chargeAllocation(*s, newSize - old);
+    if (!block && oldSize == LUA_TSTRING) {
+        s->lastString = newSize;
+        chargeString(*s, newSize);
+    }
     return grown;
 }
 
@@ -353,6 +364,16 @@ static const char* internedName(const std::string& name)
     return names.insert(name).first->c_str();
 }
 
+// What Lua allocates for a string besides its text and the ending zero,
+// found by making one: a long string is one block of the header and text.
+static size_t stringHeader(lua_State* L)
+{
+    const char text[64] = {};
+    lua_pushlstring(L, text, sizeof text);
+    lua_pop(L, 1);
+    return stateOf(L).lastString - sizeof text - 1;
+}
+
 Sandbox::Sandbox(const std::string& name, int milliseconds) : state(new State)
 {
     state->name = name;
@@ -365,6 +386,7 @@ Sandbox::Sandbox(const std::string& name, int milliseconds) : state(new State)
         return;
     }
     *static_cast<State**>(lua_getextraspace(L)) = state;
+    state->stringHeader = stringHeader(L);
     openSandboxLibrary(L);
     openPipelineCalls(L);
     guardSceneGlobals(L);

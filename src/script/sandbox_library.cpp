@@ -139,6 +139,7 @@ int load(lua_State* L)
     size_t length;
     const char* text = luaL_checklstring(L, 1, &length);
     if (length > (size_t)ScriptBudget::TextBytes) luaL_error(L, "the text given to load is larger than 4 MB");
+    Sandbox::chargeWork(L, (long long)length / ScriptBudget::BytesPerInstruction);
     const char* chunkName = name ? name : text;
     if (Sandbox::isScriptChunk(chunkName)) chunkName = "=(load)";
     int status = luaL_loadbufferx(L, text, length, chunkName, "t");

@@ -23,13 +23,13 @@ const long long Instructions = 20000000;       // Lua instructions
 const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
-const long long DisplayInstructions = 150000000;
-const long long DisplayVertices = 1000000;
+const long long DisplayInstructions = 60000000;
+const long long DisplayVertices = 500000;
 const long long DisplayTestedPixels = 60000000;
 const long long DisplayDrawnPixels = 2000000;
 // Library work inside one instruction counts as instructions: each
-// BytesPerInstruction bytes the interpreter allocates, each element a
-// table call walks, each value a call returns.
+// BytesPerInstruction bytes of a long string made (or of a text loaded),
+// each element a table call walks, each value a call returns.
 const long long BytesPerInstruction = 4;
 const int ExtraArguments = 10000;              // values one call may pass to `...`
 const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
