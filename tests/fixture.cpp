@@ -30,6 +30,7 @@ void resetProgram(int width, int height)
     PCTexMap = false;
     Workbench = false;
     Step = StepCursor();
+    showEveryFrame();
     for (float& c : CurrColor) c = 0;
     CurrTexCoord[0] = CurrTexCoord[1] = 0;
     for (int i = 0; i < 4; i++)

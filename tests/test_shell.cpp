@@ -1,8 +1,11 @@
 // The display shell: virtual resolution, SetPixel's bounds, the frame and
 // the keyboard commands.
+#include <algorithm>
+
 #include "fixture.h"
 #include "keys.h"
 #include "mygl.h"
+#include "scenario.h"
 #include "shell.h"
 #include "stepping.h"
 
@@ -61,6 +64,51 @@ TEST_F(Shell, FrameClearsDrawsTheSceneThenTheGridThenSwaps)
     displayCallback();
     EXPECT_EQ(canvas::events.back(), "swap");
     for (const std::string& e : canvas::events) EXPECT_NE(e, "grid");
+}
+
+// The pixels sent in swap `swap`'s frame (from 0), among the screen events.
+static long pixelsBeforeSwap(const std::vector<std::string>& events, size_t swap)
+{
+    long pixels = 0;
+    size_t swaps = 0;
+    for (const std::string& e : events) {
+        if (e == "swap" && swaps++ == swap) return pixels;
+        if (e == "swap") pixels = 0;
+        if (e == "pixel") pixels++;
+    }
+    return -1;
+}
+
+// A front end that keeps one picture gets it as every frame would have drawn
+// it, from the same pipeline work, while the other frames send nothing.
+TEST_F(Shell, OnlyTheShownFrameOfAnAnimationReachesTheScreen)
+{
+    PixelSize = 4;
+    myReshape(600, 400);
+    CurrScenario = 'f';
+    canvas::reset();
+    long long before = DrawnPixels;
+    displayCallback();
+    const long long everyFrameDrawn = DrawnPixels - before;
+    const std::vector<Picture> everyFrame = canvas::frames;
+    const std::vector<std::string> everyFrameEvents = canvas::events;
+    ASSERT_EQ(everyFrame.size(), (size_t)AnimationFrames + 1);
+    for (int kept : {1, 17, 0}) {
+        canvas::reset();
+        showOneFrame(kept);
+        before = DrawnPixels;
+        displayCallback();
+        EXPECT_EQ(DrawnPixels - before, everyFrameDrawn) << kept;
+        ASSERT_EQ(canvas::frames.size(), everyFrame.size()) << kept;
+        // The last picture is the last animation frame with the grid over it.
+        size_t swap = kept ? (size_t)kept - 1 : everyFrame.size() - 1;
+        size_t drawnFrom = kept ? swap : swap - 1;
+        EXPECT_TRUE(canvas::frames[swap].pixels == everyFrame[swap].pixels) << kept;
+        EXPECT_EQ((long)canvas::calls.size(), pixelsBeforeSwap(everyFrameEvents, drawnFrom)) << kept;
+        // The display's own clear, then the kept frame's.
+        EXPECT_EQ(std::count(canvas::events.begin(), canvas::events.end(), "clear"), 2) << kept;
+    }
+    showEveryFrame();
 }
 
 TEST_F(Shell, StartUpSceneDrawsNothing)

@@ -91,8 +91,9 @@ int frameCount(char letter)
     return isAnimation(letter) ? AnimationFrames : 1;
 }
 
-void beginAnimationFrame()
+void beginAnimationFrame(int frame, int frames)
 {
+    frameBegins(frame, frames);
     FrameClear();
     if (Grid) FrameGrid();
     initZbuffer();
@@ -113,7 +114,7 @@ void scenario_F()
     static const float SquareLow[3][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
     static const float SquareHigh[3][3] = {{-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     for (int n = 0; n < AnimationFrames; n++) {
-        beginAnimationFrame();
+        beginAnimationFrame(n + 1, AnimationFrames);
         myRotate(swingAngle(n), 1, 1, 1);
         myColor(0, 1, 0);
         triangle(Green);
@@ -145,7 +146,7 @@ static void texturedSquare()
 static void texturedAnimation(const char* textureFile)
 {
     for (int n = 0; n < AnimationFrames; n++) {
-        beginAnimationFrame();
+        beginAnimationFrame(n + 1, AnimationFrames);
         myFrustum(-0.5f, 0.5f, -0.5f, 0.5f, 1, 10);
         myLookAt(2, 0, 2, 0, 0, 0, 0, 1, 0);
         myRotate(swingAngle(n), 1, 1, 1);

@@ -15,8 +15,9 @@ bool isAnimation(char letter);
 int frameCount(char letter);
 
 // Each animation frame starts on a white screen with the grid beneath the
-// geometry, an empty depth buffer and identity matrices.
-void beginAnimationFrame();
+// geometry, an empty depth buffer and identity matrices. `frame` counts from
+// 1 to `frames`, the frames of the display.
+void beginAnimationFrame(int frame, int frames);
 
 void scenario_A();
 void scenario_B();

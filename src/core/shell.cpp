@@ -45,6 +45,29 @@ __attribute__((noinline, cold)) static void heardPixelSet(int x, int y, float r,
 
 long long DrawnPixels = 0;
 
+namespace {
+
+const int EveryFrame = -1;
+int shownFrame = EveryFrame;   // see showOneFrame
+bool frameQuiet = false;       // the frame under way sends nothing to the screen
+
+}  // namespace
+
+void showOneFrame(int frame)
+{
+    shownFrame = frame;
+}
+
+void showEveryFrame()
+{
+    shownFrame = EveryFrame;
+}
+
+void frameBegins(int frame, int frames)
+{
+    frameQuiet = shownFrame != EveryFrame && frame != (shownFrame ? shownFrame : frames);
+}
+
 void SetPixel(int x, int y, float r, float g, float b)
 {
     if (!onGrid(x, y)) {
@@ -54,18 +77,19 @@ void SetPixel(int x, int y, float r, float g, float b)
     DrawnPixels++;
     if (Listener)
         heardPixelSet(x, y, r, g, b);
-    else
+    else if (!frameQuiet)
         setpixel(x, y, r, g, b);
 }
 
+// A listener decides for itself which frames it draws in.
 void FrameClear()
 {
-    if (!Listener || Listener->cleared()) ScreenClear();
+    if (Listener ? Listener->cleared() : !frameQuiet) ScreenClear();
 }
 
 void FrameGrid()
 {
-    if (!Listener || Listener->gridDrawn()) DrawPixelGrid();
+    if (Listener ? Listener->gridDrawn() : !frameQuiet) DrawPixelGrid();
 }
 
 // A listener counts frames from its swaps.
@@ -231,6 +255,7 @@ static void drawScenario(char letter)
 
 static void drawFrame()
 {
+    frameQuiet = false;
     FrameClear();
     initZbuffer();
     drawScenario(CurrScenario);

@@ -24,8 +24,19 @@ void SetPixel(int x, int y, float r, float g, float b);
 // Virtual pixels SetPixel has drawn so far: screen work a caller can budget.
 extern long long DrawnPixels;
 
+// A front end that keeps one picture of a display (the snapshot and
+// reference programs) names it: frame `frame` of an animation (from 1), or
+// 0 for the picture the display ends on. The animation's other frames make
+// every call and count every pixel, so the state they leave is the same,
+// but they send nothing to the screen. Without it (the window, the page)
+// every frame reaches the screen.
+void showOneFrame(int frame);
+void showEveryFrame();
+// Animation frame `frame` of `frames` begins: the frames not shown go quiet.
+void frameBegins(int frame, int frames);
+
 // The screen calls a frame makes: forwarded to screen.h, unless the
-// listener of a redraw holds them back (listener.h).
+// listener of a redraw holds them back (listener.h) or the frame is quiet.
 void FrameClear();
 void FrameGrid();
 void FrameSwap();

@@ -19,7 +19,7 @@ public:
     virtual void reload() = 0;
 
     // One display: draws the scene into the frame the shell has begun. An
-    // animation begins each of its frames with beginAnimationFrame() and
+    // animation begins each of its frames with beginAnimationFrame(frame, frames) and
     // ends it with FrameSwap().
     virtual void draw() = 0;
 

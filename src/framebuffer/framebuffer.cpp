@@ -72,8 +72,18 @@ void Framebuffer::computeSpans()
 {
     columnSpans.clear();
     rowSpans.clear();
-    for (int x = 0; x <= (int)v.vw; x++) columnSpans.push_back(columnsOf(x));
-    for (int y = 0; y <= (int)v.vh; y++) rowSpans.push_back(rowsOf(y));
+    columnBytes.clear();
+    rowBytes.clear();
+    auto single = [](Span s, int size) { return s.first == s.last && s.first >= 0 && s.first < size; };
+    for (int x = 0; x <= (int)v.vw; x++) {
+        columnSpans.push_back(columnsOf(x));
+        columnBytes.push_back(single(columnSpans.back(), v.width) ? 3L * columnSpans.back().first : -1);
+    }
+    for (int y = 0; y <= (int)v.vh; y++) {
+        rowSpans.push_back(rowsOf(y));
+        long fromTop = v.height - 1 - rowSpans.back().first;
+        rowBytes.push_back(single(rowSpans.back(), v.height) ? 3L * v.width * fromTop : -1);
+    }
 }
 
 void Framebuffer::setPointSize(float size)
@@ -96,6 +106,11 @@ void Framebuffer::point(int x, int y, float r, float g, float b)
         std::copy(rgb, rgb + 3, p);
     }
     if (!keepScreen) return;
+    if (onGrid && columnBytes[(size_t)x] >= 0 && rowBytes[(size_t)y] >= 0) {
+        // One screen pixel, as at pixel size 1: a store, no span to fill.
+        std::copy(rgb, rgb + 3, &back.rgb[(size_t)(rowBytes[(size_t)y] + columnBytes[(size_t)x])]);
+        return;
+    }
     Span columns = onGrid ? columnSpans[(size_t)x] : columnsOf(x);
     Span rows = onGrid ? rowSpans[(size_t)y] : rowsOf(y);
     fill(columns.first, columns.last, rows.first, rows.last, rgb);

@@ -76,6 +76,9 @@ private:
     float pointSize = 1;
     ColourRule colourOfPoint = colourRuleFor(1);
     std::vector<Span> columnSpans, rowSpans;   // of every virtual pixel, for the point size
+    // Where a virtual column or row covers exactly one screen column or row
+    // inside the window: that pixel's offset in the picture's bytes, else -1.
+    std::vector<long> columnBytes, rowBytes;
     RgbImage back, virtualBack;
     bool keepScreen = true, keepVirtual = true;
     int swapCount = 0;

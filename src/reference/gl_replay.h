@@ -10,13 +10,9 @@
 
 #include "conventions.h"
 #include "frame_record.h"
+#include "gl_picture.h"
 
 struct ReplayBlock;
-
-struct GlPicture {
-    RgbImage picture;   // top row first
-    BlockGrid owner;    // the block GL drew last at each pixel
-};
 
 class GlReplay {
 public:

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "gl_context.h"
+#include "gl_replay.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comparison.h"
+#include "conventions.h"
 
 struct GlSide {
     std::string renderer;

@@ -30,6 +30,7 @@ static void pressKeys(const Options& scene)
 {
     QuietMessages quiet;
     screenFramebuffer().keepPictures(false, true);   // the comparison reads only the virtual picture
+    showOneFrame(scene.frame);
     startFramebufferScreen(scene.width, scene.height);
     const std::string& keys = scene.keys;
     for (size_t i = 0; i < keys.size(); i++) {

@@ -1,18 +1,27 @@
 // The pipeline's calls as Lua functions, with their own names and
 // arguments. Every argument is checked, so a wrong type or count is a Lua
 // error naming the call; each call first tells the pipeline which script
-// line it comes from.
+// line it comes from, when anyone listens.
 #include <lua.hpp>
 
 #include <cstring>
 
 #include "call_source.h"
 #include "libImage.h"
+#include "listener.h"
 #include "mygl.h"
 #include "sandbox.h"
 #include "shell.h"
 
 namespace {
+
+// Tells the pipeline which script line the call comes from. Only a listener
+// (a history, a timeline, a step) reads it: a display nobody listens to
+// skips finding the line, which costs more than the call itself.
+void placeCall(lua_State* L)
+{
+    if (Listener) CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+}
 
 void checkCount(lua_State* L, const char* call, int count)
 {
@@ -32,7 +41,7 @@ void numbers(lua_State* L, const char* call, int count, float* out)
 {
     checkCount(L, call, count);
     for (int i = 0; i < count; i++) out[i] = number(L, i + 1);
-    CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    placeCall(L);
 }
 
 // The calls that take three numbers: colour, vertex, translate, scale.
@@ -49,7 +58,7 @@ int begin(lua_State* L)
     checkCount(L, "myBegin", 1);
     if (!lua_isinteger(L, 1)) luaL_typeerror(L, 1, "POINTS or TRIANGLES");
     lua_Integer type = lua_tointeger(L, 1);
-    CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    placeCall(L);
     myBegin(type >= -2147483647 && type <= 2147483647 ? (int)type : -1);
     return 0;
 }
@@ -110,7 +119,7 @@ int multMatrix(lua_State* L)
         m[i / 4][i % 4] = (float)lua_tonumber(L, -1);
         lua_pop(L, 1);
     }
-    CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    placeCall(L);
     myMultMatrix(m);
     return 0;
 }
@@ -140,7 +149,7 @@ int bindTexture(lua_State* L)
     const char* name = lua_tolstring(L, 1, &length);
     if (length == 0 || strlen(name) != length || strchr(name, '/') || strstr(name, ".."))
         luaL_argerror(L, 1, "a plain file name of the texture folder expected, without '/' or '..'");
-    CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    placeCall(L);
     myBindTexture(name);
     return 0;
 }
@@ -151,7 +160,7 @@ int perspectiveCorrect(lua_State* L)
 {
     checkCount(L, "myPerspectiveCorrect", 1);
     if (lua_type(L, 1) != LUA_TBOOLEAN) luaL_typeerror(L, 1, "boolean");
-    CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    placeCall(L);
     PCTexMap = lua_toboolean(L, 1);
     return 0;
 }

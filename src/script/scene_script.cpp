@@ -34,7 +34,7 @@ static std::string run(const std::string& name, const std::string& text, int& fr
     if (!sandbox.runChunk(text) || !sandbox.animated()) return sandbox.error();
     frames = sandbox.frames();
     for (int frame = 1; frame <= frames; frame++) {
-        beginAnimationFrame();
+        beginAnimationFrame(frame, frames);
         if (!sandbox.drawFrame(frame)) break;
         FrameSwap();
     }

@@ -59,12 +59,14 @@ static void choosePictures(const Options& options)
                                      options.history || (written && options.virtualPixels));
 }
 
-// Start-up, then every key with the frame it asks for.
+// Start-up, then every key with the frame it asks for. Of an animation
+// only the frame kept is drawn on the screen.
 static Shown draw(const Options& options)
 {
     Shown kept;
     const std::string& keys = options.keys;
     choosePictures(options);
+    showOneFrame(options.frame);
     if (options.frame && keys.empty()) keepFrame(options.frame, kept);
     startFramebufferScreen(options.width, options.height);
     for (size_t i = 0; i < keys.size() && !sceneScriptFailed(); i++) {
@@ -118,8 +120,11 @@ static bool drawStepAsked(const Options& options, Shown& shown, std::string& err
 static void printTimeline(const Options& options)
 {
     FrameRecord record = recordFrame(options.frame);
-    std::string text = options.json ? timelineJson(record, Step, viewStep()) : timelineText(record);
-    message("%s", text.c_str());
+    auto print = [](const std::string& text) { message("%s", text.c_str()); };
+    if (options.json)
+        writeTimelineJson(record, Step, viewStep(), print);
+    else
+        print(timelineText(record));
 }
 
 // The history of the pixel asked for in the frame drawn; false with the

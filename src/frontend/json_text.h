@@ -13,8 +13,17 @@ std::string jsonList(const float* values, int count);
 std::string jsonList(const int* values, int count);
 std::string jsonString(const std::string& text);
 
+// The same, appended to `out`: how a long text (a timeline of thousands of
+// blocks) is written without a string made for every piece.
+void appendJsonNumber(std::string& out, float f);
+void appendJsonNumber(std::string& out, long n);
+void appendJsonList(std::string& out, const float* values, int count);
+void appendJsonList(std::string& out, const int* values, int count);
+void appendJsonString(std::string& out, const std::string& text);
+
 // {"file": ..., "line": ...} for a script line, null for none.
 std::string jsonSource(const SourceLine& source);
+void appendJsonSource(std::string& out, const SourceLine& source);
 
 // ", \"name\": value", to follow the first field of an object.
 std::string jsonField(const char* name, const std::string& value);

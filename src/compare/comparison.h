@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gl_replay.h"
+#include "gl_picture.h"
 
 enum class Difference { Same, Colour, OnlyPixelpipe, OnlyGl };
 const int DifferenceKinds = 4;

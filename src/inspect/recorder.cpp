@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "libImage.h"
 #include "scenario.h"
@@ -41,10 +42,11 @@ void FrameRecorder::blockStarts(const BlockStart& b)
     }
     r.perspective = PCTexMap;
     r.source = b.list.begun;
+    r.corners.reserve((size_t)b.list.n);
     for (int i = 0; i < b.list.n; i++) r.corners.push_back(cornerOf(b.list, i));
     if (b.list.mode == TRIANGLES) r.box = b.box;
     if (b.list.mode == TRIANGLES && !walkTriangles) r.tested = b.box.pixels();
-    recorded.blocks.push_back(r);
+    recorded.blocks.push_back(std::move(r));
 }
 
 Box FrameRecorder::walkedPart(const BlockStart& b)
@@ -78,7 +80,7 @@ FrameRecord recordFrame(int frame, bool walkTriangles)
     int frames = frameCount(CurrScenario);
     FrameRecorder recorder(frame ? frame : frames, walkTriangles);
     redrawWith(recorder);
-    FrameRecord record = recorder.record();
+    FrameRecord record = recorder.takeRecord();
     record.scene = CurrScenario;
     record.frames = frames;
     record.gridWidth = VirtWidth + 1;

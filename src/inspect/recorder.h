@@ -6,6 +6,7 @@
 #define RECORDER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listener.h"
@@ -55,6 +56,8 @@ public:
     bool decided(const PixelEvent& event) override;
 
     const FrameRecord& record() const { return recorded; }
+    // The record, moved out: a frame of many blocks is not copied.
+    FrameRecord takeRecord() { return std::move(recorded); }
 
 private:
     FrameRecord recorded;
