@@ -5,7 +5,7 @@
 //   src/window/screen_gl.cpp              OpenGL and GLUT (the window)
 //   src/framebuffer/screen_framebuffer.cpp an RGB image in memory (the
 //                                         snapshot program and the web page)
-//   tests/canvas.cpp                      virtual pixels kept and recorded
+//   tests/unit/canvas.cpp                 virtual pixels kept and recorded
 //                                         (the unit tests)
 //   tests/fuzz/checked_screen.cpp         checks instead of drawing (fuzzers)
 //   bench/sink_screen.cpp                 counts only (benchmarks)

@@ -7,19 +7,17 @@ arguments 's' does nothing; bad arguments are one line and status 2."""
 
 import os
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene_scripts"))
-import golden_cases  # noqa: E402
-import pictures  # noqa: E402
-import script_cases  # noqa: E402
-import xharness  # noqa: E402
-import xwd  # noqa: E402
-from script_cases import SCENES  # noqa: E402
-from xharness import HELP_LINES, START_SIZE, started  # noqa: E402
+import golden_cases
+import pictures
+import script_cases
+import xharness
+import xwd
+from script_cases import SCENES
+from xharness import HELP_LINES, START_SIZE, started
 
 
 def snapshot(args, folder):

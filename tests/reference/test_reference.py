@@ -12,9 +12,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import golden_cases  # noqa: E402
-import pictures  # noqa: E402
+import golden_cases
+import pictures
 
 options = None
 CAUSES = ("sample_point", "perspective", "fill_rule", "rounding", "clipping", "unexplained")

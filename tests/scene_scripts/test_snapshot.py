@@ -14,10 +14,9 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import golden_cases  # noqa: E402
-import script_cases  # noqa: E402
-from script_cases import SCENES  # noqa: E402
+import golden_cases
+import script_cases
+from script_cases import SCENES
 
 options = None
 

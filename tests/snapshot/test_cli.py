@@ -12,9 +12,8 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import golden_cases  # noqa: E402
-import pictures  # noqa: E402
+import golden_cases
+import pictures
 
 options = None
 TOLERANCE = 2   # the golden pictures round colours a little differently

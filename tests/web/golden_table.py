@@ -9,11 +9,10 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-import golden_cases  # noqa: E402
-import pictures  # noqa: E402
-import xharness  # noqa: E402
+import golden_cases
+import pictures
+import xharness
 
 GOLDEN_DIR = os.path.join(HERE, "..", "golden")
 

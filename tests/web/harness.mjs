@@ -185,10 +185,16 @@ export function pixelAt(canvas, x, y) {
 // The native snapshot program, built by the test command beside the page.
 export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root, "build", "pixelpipe-snapshot");
 
+// What one of the tables beside this file prints as JSON; the helpers it
+// shares with the other suites are found in tests/support.
+function pythonTable(script) {
+  const env = { ...process.env, PYTHONPATH: path.join(root, "tests", "support") };
+  return JSON.parse(execFileSync("python3", [path.join(here, script)], { encoding: "utf8", maxBuffer: 1 << 26, env }));
+}
+
 // The golden table (see golden_table.py).
 export function goldenTable() {
-  const json = execFileSync("python3", [path.join(here, "golden_table.py")], { encoding: "utf8", maxBuffer: 1 << 26 });
-  return JSON.parse(json);
+  return pythonTable("golden_table.py");
 }
 
 // Runs the snapshot program on scene script `text`, saved as scene.lua (the
@@ -248,7 +254,7 @@ export function pictureDifferences(canvas, ppm) {
 
 // The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
 export function scriptTable() {
-  return JSON.parse(execFileSync("python3", [path.join(here, "script_table.py")], { encoding: "utf8" }));
+  return pythonTable("script_table.py");
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow

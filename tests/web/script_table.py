@@ -5,13 +5,9 @@ to the command line's lines."""
 
 import base64
 import json
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "scene_scripts"))
-
-import script_cases  # noqa: E402
+import script_cases
 
 
 def main():
