@@ -8,7 +8,7 @@
 #include "sandbox.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +29,16 @@ const int HookPeriod = 1000;   // instructions between two counts
 // What the interpreter keeps in the registry under these keys.
 const char* const SceneGlobals = "pixelpipe.scene";   // draw and frames
 
-using Clock = std::chrono::steady_clock;
+// The time the display's thread has worked, in milliseconds: its CPU time
+// where the system keeps one (so a machine busy with other work does not
+// end a display that keeps within its budgets), else the monotonic clock
+// (the page's). Either bounds what a front end waits for the display.
+static long long workedMilliseconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 // What a frame or a display has used.
 struct Use {
@@ -54,7 +63,7 @@ struct Sandbox::State {
     size_t lastString = 0;       // the size of the last string made
     Use frame, display;
     int milliseconds = 0;
-    Clock::time_point deadline;
+    long long deadline = 0;      // in workedMilliseconds()
 };
 
 static Sandbox::State& stateOf(lua_State* L)
@@ -178,9 +187,9 @@ static void checkExtraArguments(lua_State* L)
 static void checkClock(lua_State* L)
 {
     Sandbox::State& s = stateOf(L);
-    if (Clock::now() < s.deadline) return;
+    if (workedMilliseconds() < s.deadline) return;
     char text[128];
-    snprintf(text, sizeof text, "the display has run for %d ms, the most a scene script may take", s.milliseconds);
+    snprintf(text, sizeof text, "the display has worked for %d ms, the most a scene script may take", s.milliseconds);
     spendText(L, text);
 }
 
@@ -379,7 +388,7 @@ Sandbox::Sandbox(const std::string& name, int milliseconds) : state(new State)
     state->name = name;
     state->file = internedName(name);
     state->milliseconds = milliseconds;
-    state->deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    state->deadline = workedMilliseconds() + milliseconds;
     lua_State* L = lua_newstate(cappedAlloc, state);
     if (!L) {
         failure = name + ": no memory for the interpreter";

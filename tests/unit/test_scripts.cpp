@@ -88,6 +88,6 @@ TEST(SandboxClock, EndsARunPastItsTimeWhereverItIs)
         SCOPED_TRACE(text);
         Sandbox sandbox("t.lua", 0);
         EXPECT_FALSE(sandbox.runChunk(text));
-        EXPECT_EQ(sandbox.error(), "t.lua:2: the display has run for 0 ms, the most a scene script may take");
+        EXPECT_EQ(sandbox.error(), "t.lua:2: the display has worked for 0 ms, the most a scene script may take");
     }
 }
