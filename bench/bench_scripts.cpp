@@ -1,7 +1,8 @@
 // The eight scenes drawn by their scripts in scenes/, as one frame of the
 // shell, to set beside scene/X (bench_scenes.cpp): the difference is what
 // running a script costs, a fresh interpreter each display included. Also a
-// still script of 2,000 triangles.
+// still script of 2,000 triangles, and one of 20,000 beside the same
+// triangles drawn from C++.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "bench_setup.h"
+#include "mygl.h"
 #include "scene_script.h"
 #include "shell.h"
 #include "sink_screen.h"
@@ -27,6 +29,59 @@ static const char* const ManyTriangles =
     "  myColor(0, 0, 1) myVertex(x, y + 0.05, 0)\n"
     "  myEnd()\n"
     "end\n";
+
+// 20,000 small triangles in 100 rows of 200, each its own block; the same
+// numbers in Lua and in C++ (Lua divides in double, as `cell` does).
+const int ManyMoreTriangles = 20000;
+
+static const char* const ManyMoreTrianglesScript =
+    "myLoadIdentity()\n"
+    "for i = 0, 19999 do\n"
+    "  local x, y = (i % 200) / 100 - 1, (i // 200) / 50 - 1\n"
+    "  myBegin(TRIANGLES)\n"
+    "  myColor(1, 0, 0) myVertex(x, y, 0)\n"
+    "  myColor(0, 1, 0) myVertex(x + 0.008, y, 0)\n"
+    "  myColor(0, 0, 1) myVertex(x, y + 0.016, 0)\n"
+    "  myEnd()\n"
+    "end\n";
+
+class ManyMoreTrianglesInCpp : public UserScene {
+public:
+    const std::string& name() const override { return sceneName; }
+    void reload() override {}
+    int frames() const override { return 1; }
+    void draw() override
+    {
+        myLoadIdentity();
+        for (int i = 0; i < ManyMoreTriangles; i++) {
+            double x = (i % 200) / 100.0 - 1, y = (i / 200) / 50.0 - 1;
+            myBegin(TRIANGLES);
+            myColor(1, 0, 0);
+            myVertex((float)x, (float)y, 0);
+            myColor(0, 1, 0);
+            myVertex((float)(x + 0.008), (float)y, 0);
+            myColor(0, 0, 1);
+            myVertex((float)x, (float)(y + 0.016), 0);
+            myEnd();
+        }
+    }
+
+private:
+    std::string sceneName = "triangles.cpp";
+};
+
+static void BM_sceneInCpp(benchmark::State& state, int pixelSize)
+{
+    ManyMoreTrianglesInCpp scene;
+    setUserScene(&scene);
+    useWindowAtPixelSize(pixelSize);
+    CurrScenario = 's';
+    const long long before = sink::pixels;
+    for (auto _ : state) displayCallback();
+    state.counters["points"] = Counter((double)(sink::pixels - before), Counter::kAvgIterations);
+    CurrScenario = 'i';
+    setUserScene(nullptr);
+}
 
 static std::string sceneText(char letter)
 {
@@ -64,6 +119,14 @@ static bool registerScripts()
         benchmark::RegisterBenchmark(("script/2000_triangles/pixel_size:" + std::to_string(pixelSize)).c_str(),
                                      BM_script, std::string(ManyTriangles), pixelSize)
             ->Unit(benchmark::kMicrosecond);
+    for (int pixelSize : {20, 1}) {
+        std::string size = "/pixel_size:" + std::to_string(pixelSize);
+        benchmark::RegisterBenchmark(("script/20000_triangles" + size).c_str(), BM_script,
+                                     std::string(ManyMoreTrianglesScript), pixelSize)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("cpp/20000_triangles" + size).c_str(), BM_sceneInCpp, pixelSize)
+            ->Unit(benchmark::kMicrosecond);
+    }
     return true;
 }
 static const bool ScriptsRegistered = registerScripts();

@@ -26,8 +26,13 @@
 // Anything else is unexplained, and reported as such.
 #include "comparison.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "libImage.h"
+#include "mygl.h"
 
 const char* differenceName(Difference d)
 {
@@ -37,8 +42,9 @@ const char* differenceName(Difference d)
 
 const char* causeName(Cause c)
 {
-    static const char* const Names[CauseKinds] = {"sample_point", "perspective", "fill_rule",
-                                                  "rounding",     "clipping",    "unexplained"};
+    static const char* const Names[CauseKinds] = {"sample_point", "perspective",    "fill_rule",
+                                                  "rounding",     "clipping",       "depth_tie",
+                                                  "texel_boundary", "buffer_edge", "unexplained"};
     return Names[(int)c];
 }
 
@@ -81,12 +87,29 @@ bool agreesButForRounding(const ComparedFrame& frame, const GlPicture& gl, int x
     return bothDrawn && withinOneStep(colourAt(frame.picture, x, y), colourAt(gl.picture, x, y));
 }
 
-// What the evidence of the blocks at one pixel shows.
+// What the evidence of the blocks at one pixel shows, and the JSON of the
+// first of each kind found.
 struct Evidence {
     bool clipped = false;         // the pixel itself lies beyond what GL keeps
     bool onEdge = false, nearEdge = false;
     bool cornerClipped = false;   // a block there has a corner GL clips
+    bool depthTie = false, texelEdge = false;
+    std::string clippedJson, edgeJson, nearJson, tieJson, texelJson, cornerJson;
 };
+
+std::string number(double v)
+{
+    if (!std::isfinite(v)) return "null";
+    char text[32];
+    snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+void note(bool& found, std::string& json, const std::string& what)
+{
+    if (!found) json = what;
+    found = true;
+}
 
 // The pixel pixelpipe rounds a point to on one axis: half a pixel on, then
 // toward zero. What no int holds lies off every grid.
@@ -96,16 +119,18 @@ int pointPixel(float v)
     return (rounded > -1e9f && rounded < 1e9f) ? (int)rounded : -1;
 }
 
-bool halfway(float v)
+// Within one of GL's sub-pixel steps of halfway between pixel centres,
+// where GL snaps it onto the halfway mark.
+bool halfway(float v, double snap)
 {
-    return v - std::floor(v) == 0.5f;
+    return std::fabs(v - std::floor(v) - 0.5) < snap;
 }
 
 // A point halfway between pixel centres on an axis may land on either side.
-bool pointTieAt(const RecordedCorner& c, int x, int y)
+bool pointTieAt(const RecordedCorner& c, int x, int y, double snap)
 {
     int px = pointPixel(c.pixel[0]), py = pointPixel(c.pixel[1]);
-    bool tieX = halfway(c.pixel[0]), tieY = halfway(c.pixel[1]);
+    bool tieX = halfway(c.pixel[0], snap), tieY = halfway(c.pixel[1], snap);
     if (!tieX && !tieY) return false;
     return (x == px || (tieX && x == px - 1)) && (y == py || (tieY && y == py - 1));
 }
@@ -123,6 +148,12 @@ bool clippedCorner(const RecordedCorner& c)
     return !(c.clip[3] > 0);
 }
 
+std::string cornerJson(const BlockRecord& b, const RecordedCorner& c)
+{
+    return "{\"block\": " + std::to_string(b.block) + ", \"corner_w\": " + number(c.clip[3]) +
+           ", \"corner_depth\": " + number(c.depth) + "}";
+}
+
 // Distance from corner k to the line through the other two, in virtual pixels.
 double altitude(const BlockRecord& b, int k)
 {
@@ -138,9 +169,42 @@ double altitude(const BlockRecord& b, int k)
 void weighCorners(const BlockRecord& b, Evidence& e)
 {
     for (int k = 0; k < 3; k++) {
-        if (clippedCorner(b.corners[(size_t)k])) e.clipped = true;
-        if (outsideDepthRange(b.corners[(size_t)k].depth)) e.cornerClipped = true;
+        const RecordedCorner& c = b.corners[(size_t)k];
+        if (clippedCorner(c)) note(e.clipped, e.clippedJson, cornerJson(b, c));
+        if (outsideDepthRange(c.depth)) note(e.cornerClipped, e.cornerJson, cornerJson(b, c));
     }
+}
+
+// GL interpolates a texture coordinate to within a few of its float steps:
+// one that close to a texel edge may fall on either side of it.
+const float TexelEdgeTolerance = 1.0f / 65536;
+
+// The coordinate pixelpipe addresses its texel with on one axis, and
+// whether a hair either side of it addresses another texel.
+bool onTexelEdge(const IMAGE* image, float s, float t)
+{
+    int column, row;
+    texelPosition(image, s, t, column, row);
+    for (int side = -1; side <= 1; side += 2)
+        for (int axis = 0; axis < 2; axis++) {
+            float st[2] = {s, t};
+            st[axis] += side * TexelEdgeTolerance * std::fmax(1.0f, std::fabs(st[axis]));
+            int c2, r2;
+            texelPosition(image, st[0], st[1], c2, r2);
+            if (c2 != column || r2 != row) return true;
+        }
+    return false;
+}
+
+void weighTexel(const BlockRecord& b, const PixelTest& t, Evidence& e)
+{
+    const IMAGE* image = t.textured ? find_image(b.texture.c_str()) : nullptr;
+    if (!image || !image->data || !onTexelEdge(image, t.texCoord[0], t.texCoord[1])) return;
+    note(e.texelEdge, e.texelJson,
+         "{\"block\": " + std::to_string(b.block) + ", \"tex_coord\": [" + number(t.texCoord[0]) + ", " +
+             number(t.texCoord[1]) + "], \"texture_size\": [" + std::to_string(image->xsize) + ", " +
+             std::to_string(image->ysize) + "], \"clamp\": " + (b.clamp ? "true" : "false") +
+             ", \"tolerance\": " + number(TexelEdgeTolerance) + "}");
 }
 
 // One pixel test of a triangle: its weights and depth at the pixel.
@@ -148,24 +212,55 @@ void weighTest(const BlockRecord& b, const PixelTest& t, bool reachedInGl, doubl
 {
     bool inside = t.verdict != Verdict::Outside;
     if (inside || reachedInGl) weighCorners(b, e);
-    if (inside && outsideDepthRange(t.depth)) e.clipped = true;
+    if (inside && outsideDepthRange(t.depth))
+        note(e.clipped, e.clippedJson, "{\"block\": " + std::to_string(b.block) + ", \"depth\": " + number(t.depth) + "}");
     double nearest = INFINITY, deepest = 0;
     for (int k = 0; k < 3; k++) {
-        if (inside && t.weights[k] == 0.0f) e.onEdge = true;
+        if (inside && t.weights[k] == 0.0f)
+            note(e.onEdge, e.edgeJson,
+                 "{\"block\": " + std::to_string(b.block) + ", \"weights\": [" + number(t.weights[0]) + ", " +
+                     number(t.weights[1]) + ", " + number(t.weights[2]) + "]}");
         double distance = t.weights[k] * altitude(b, k);   // signed, in virtual pixels
         nearest = std::fmin(nearest, std::fabs(distance));
         deepest = std::fmin(deepest, distance);
     }
-    if (nearest < snap && deepest > -snap) e.nearEdge = true;
+    if (nearest < snap && deepest > -snap)
+        note(e.nearEdge, e.nearJson,
+             "{\"block\": " + std::to_string(b.block) + ", \"edge_distance\": " + number(nearest) +
+                 ", \"step\": " + number(snap) + "}");
+    if (inside || reachedInGl) weighTexel(b, t, e);
 }
 
-void weighPoints(const BlockRecord& b, bool reachedInGl, int x, int y, Evidence& e)
+void weighPoints(const BlockRecord& b, bool reachedInGl, int x, int y, double snap, Evidence& e)
 {
     for (const RecordedCorner& c : b.corners) {
         bool here = pointPixel(c.pixel[0]) == x && pointPixel(c.pixel[1]) == y;
-        if ((reachedInGl || here) && (clippedCorner(c) || outsideDepthRange(c.depth))) e.clipped = true;
-        if (pointTieAt(c, x, y)) e.nearEdge = true;
+        if ((reachedInGl || here) && (clippedCorner(c) || outsideDepthRange(c.depth)))
+            note(e.clipped, e.clippedJson, cornerJson(b, c));
+        if (pointTieAt(c, x, y, snap))
+            note(e.nearEdge, e.nearJson,
+                 "{\"block\": " + std::to_string(b.block) + ", \"point\": [" + number(c.pixel[0]) + ", " +
+                     number(c.pixel[1]) + "]}");
     }
+}
+
+// Two triangles whose depths at the pixel lie closer than the two
+// pipelines' depth interpolations, each rounding by about a millionth, can
+// tell apart (two triangles of one plane, say): which one wins is a matter
+// of rounding.
+const float DepthTieTolerance = 1.0f / (1 << 18);
+
+void weighDepths(const PixelTest* first, const PixelTest* last, Evidence& e)
+{
+    for (const PixelTest* a = first; a != last; a++)
+        for (const PixelTest* b = a + 1; b != last; b++) {
+            if (a->block == b->block || a->verdict == Verdict::Outside || b->verdict == Verdict::Outside) continue;
+            if (!(std::fabs(a->depth - b->depth) <= DepthTieTolerance)) continue;
+            note(e.depthTie, e.tieJson,
+                 "{\"blocks\": [" + std::to_string(a->block) + ", " + std::to_string(b->block) + "], \"depths\": [" +
+                     number(a->depth) + ", " + number(b->depth) + "], \"tolerance\": " + number(DepthTieTolerance) + "}");
+            return;
+        }
 }
 
 Evidence evidenceAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
@@ -177,7 +272,7 @@ Evidence evidenceAt(const ComparedFrame& frame, const Replays& gl, int subpixelB
     auto tests = frame.testsAt(x, y);
     for (const BlockRecord& b : frame.record.blocks) {
         if (b.type == POINTS) {
-            weighPoints(b, reachedInGl(b), x, y, e);
+            weighPoints(b, reachedInGl(b), x, y, snap, e);
             continue;
         }
         if (b.corners.size() < 3) continue;
@@ -189,20 +284,90 @@ Evidence evidenceAt(const ComparedFrame& frame, const Replays& gl, int subpixelB
         }
         if (!tested && reachedInGl(b)) weighCorners(b, e);
     }
+    weighDepths(tests.first, tests.second, e);
     return e;
 }
 
-Cause causeAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y)
+const BlockRecord* blockNumbered(const ComparedFrame& frame, int block)
 {
-    if (agrees(frame, gl.samplePoint, x, y) && agrees(frame, gl.interpolation, x, y)) return Cause::SamplePoint;
-    if (agrees(frame, gl.interpolation, x, y)) return Cause::Perspective;
-    if (agreesButForRounding(frame, gl.interpolation, x, y)) return Cause::Rounding;
+    for (const BlockRecord& b : frame.record.blocks)
+        if (b.block == block) return &b;
+    return nullptr;
+}
+
+// pixelpipe's depth buffer ends at MAXPIX - 1 on each axis and its
+// triangles with it; GL's covers the whole grid.
+bool pastDepthBuffer(const ComparedFrame& frame, const Replays& gl, int x, int y)
+{
+    if (x < MAXPIX && y < MAXPIX) return false;
+    const BlockRecord* b = blockNumbered(frame, gl.natural.owner.at(x, y));
+    return b && b->type == TRIANGLES;
+}
+
+bool hasPicture(const GlPicture& gl)
+{
+    return !gl.picture.rgb.empty();
+}
+
+// The switches, tried in order: the first that makes GL agree exactly
+// names the cause; failing that, the first that leaves GL within one colour
+// step names it, with rounding as a lesser second cause, unless GL's own
+// picture is already within that step, which is rounding alone.
+// Clipping is tried only where GL has something to clip: drawn unclipped,
+// GL's depths change by rounding, which can flip a depth fight anywhere.
+bool causeBySwitch(const ComparedFrame& frame, const Replays& gl, const Evidence& e, int x, int y, DifferingPixel& p)
+{
+    bool clips = e.clipped || e.cornerClipped;
+    if (agrees(frame, gl.samplePoint, x, y) && agrees(frame, gl.interpolation, x, y)) p.cause = Cause::SamplePoint;
+    else if (agrees(frame, gl.interpolation, x, y)) p.cause = Cause::Perspective;
+    else if (clips && hasPicture(gl.unclipped) && agrees(frame, gl.unclipped, x, y)) p.cause = Cause::Clipping;
+    else if (agreesButForRounding(frame, gl.natural, x, y)) p.cause = Cause::Rounding;
+    else if (agreesButForRounding(frame, gl.interpolation, x, y)) {
+        bool samplePoint = agreesButForRounding(frame, gl.samplePoint, x, y);
+        p.cause = samplePoint ? Cause::SamplePoint : Cause::Perspective;
+        p.alsoRounding = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void causeAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, int x, int y, DifferingPixel& p)
+{
+    if (pastDepthBuffer(frame, gl, x, y)) {
+        p.cause = Cause::BufferEdge;
+        p.evidence = "{\"depth_buffer_ends_at\": " + std::to_string(MAXPIX - 1) + "}";
+        return;
+    }
     Evidence e = evidenceAt(frame, gl, subpixelBits, x, y);
-    if (e.clipped) return Cause::Clipping;
-    if (e.onEdge) return Cause::FillRule;
-    if (e.nearEdge) return Cause::Rounding;
-    if (e.cornerClipped) return Cause::Clipping;
-    return Cause::Unexplained;
+    // A texel edge crossed in GL's own perspective-correct interpolation is
+    // no difference of interpolation when pixelpipe's is perspective-correct too.
+    const BlockRecord* b = blockNumbered(frame, p.block);
+    bool sameMapping = b && b->perspective && !b->texture.empty();
+    if (e.texelEdge && sameMapping && !agrees(frame, gl.samplePoint, x, y)) {
+        p.cause = Cause::TexelBoundary;
+        p.evidence = e.texelJson;
+        return;
+    }
+    if (causeBySwitch(frame, gl, e, x, y, p)) {
+        if (p.cause == Cause::Clipping) p.evidence = e.clipped ? e.clippedJson : e.cornerJson;
+        return;
+    }
+    struct Found {
+        bool found;
+        Cause cause;
+        const std::string& json;
+    };
+    const Found order[] = {{e.clipped, Cause::Clipping, e.clippedJson},    {e.depthTie, Cause::DepthTie, e.tieJson},
+                           {e.onEdge, Cause::FillRule, e.edgeJson},        {e.texelEdge, Cause::TexelBoundary, e.texelJson},
+                           {e.nearEdge, Cause::Rounding, e.nearJson},   {e.cornerClipped, Cause::Clipping, e.cornerJson}};
+    for (const Found& f : order)
+        if (f.found) {
+            p.cause = f.cause;
+            p.evidence = f.json;
+            return;
+        }
+    p.cause = Cause::Unexplained;
 }
 
 }  // namespace
@@ -218,7 +383,7 @@ DifferingPixel comparePixel(const ComparedFrame& frame, const Replays& gl, int s
     for (int c = 0; c < 3; c++) p.pixelpipe[c] = mine[c], p.gl[c] = theirs[c];
     p.glBlock = gl.natural.owner.at(x, y);
     p.block = frame.owner.at(x, y) ? frame.owner.at(x, y) : p.glBlock;
-    if (p.kind != Difference::Same) p.cause = causeAt(frame, gl, subpixelBits, x, y);
+    if (p.kind != Difference::Same) causeAt(frame, gl, subpixelBits, x, y, p);
     return p;
 }
 
@@ -237,22 +402,74 @@ Comparison compare(const ComparedFrame& frame, const Replays& gl, int subpixelBi
     return result;
 }
 
+namespace {
+
+unsigned char* pixelOf(RgbImage& picture, int x, int y)
+{
+    return &picture.rgb[((size_t)(picture.height - 1 - y) * picture.width + x) * 3];
+}
+
+// pixelpipe's picture in greys from 96 to 224 by lightness, which keeps it
+// readable under the marks.
+RgbImage greyed(const ComparedFrame& frame)
+{
+    RgbImage out = frame.picture;
+    for (size_t i = 0; i + 2 < out.rgb.size(); i += 3) {
+        unsigned char* p = &out.rgb[i];
+        int light = (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
+        for (int c = 0; c < 3; c++) p[c] = (unsigned char)(96 + light / 2);
+    }
+    return out;
+}
+
+void mark(RgbImage& picture, int x, int y, const unsigned char* colour)
+{
+    std::copy(colour, colour + 3, pixelOf(picture, x, y));
+}
+
+// Told apart by people who do not see every colour (Okabe and Ito's
+// palette), then magenta for what nothing explains.
+const unsigned char CauseColours[CauseKinds][3] = {
+    {0, 114, 178},  {230, 159, 0}, {0, 158, 115}, {240, 228, 66}, {213, 94, 0},
+    {204, 121, 167}, {86, 180, 233}, {0, 0, 0},    {255, 0, 255}};
+const char* const CauseColourNames[CauseKinds] = {"blue",          "orange",   "green", "yellow",
+                                                  "vermilion",     "purple",   "sky blue", "black",
+                                                  "magenta"};
+
+}  // namespace
+
 RgbImage differencePicture(const ComparedFrame& frame, const GlPicture& gl)
 {
     static const unsigned char Marks[DifferenceKinds][3] = {
         {0, 0, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
-    RgbImage out = frame.picture;
+    RgbImage out = greyed(frame);
     for (int y = 0; y < frame.rows(); y++)
         for (int x = 0; x < frame.columns(); x++) {
-            unsigned char* p = &out.rgb[((size_t)(out.height - 1 - y) * out.width + x) * 3];
             Difference kind = differenceAt(frame, gl, x, y);
-            if (kind != Difference::Same) {
-                for (int c = 0; c < 3; c++) p[c] = Marks[(int)kind][c];
-                continue;
-            }
-            // A grey from 96 to 224 by the pixel's lightness keeps the picture readable.
-            int light = (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
-            for (int c = 0; c < 3; c++) p[c] = (unsigned char)(96 + light / 2);
+            if (kind != Difference::Same) mark(out, x, y, Marks[(int)kind]);
         }
     return out;
+}
+
+const unsigned char* causeColour(Cause c)
+{
+    return CauseColours[(int)c];
+}
+
+RgbImage causePicture(const ComparedFrame& frame, const Comparison& c)
+{
+    RgbImage out = greyed(frame);
+    for (const DifferingPixel& p : c.pixels) mark(out, p.x, p.y, causeColour(p.cause));
+    return out;
+}
+
+std::string causeLegend()
+{
+    std::string text;
+    for (int k = 0; k < CauseKinds; k++) {
+        const unsigned char* c = CauseColours[k];
+        text += std::string(k ? ", " : "") + causeName((Cause)k) + " " + CauseColourNames[k] + " (" +
+                std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+    }
+    return text;
 }

@@ -3,6 +3,7 @@
 #ifndef REFERENCE_COMPARISON_H
 #define REFERENCE_COMPARISON_H
 
+#include <string>
 #include <vector>
 
 #include "gl_picture.h"
@@ -10,8 +11,10 @@
 enum class Difference { Same, Colour, OnlyPixelpipe, OnlyGl };
 const int DifferenceKinds = 4;
 
-enum class Cause { SamplePoint, Perspective, FillRule, Rounding, Clipping, Unexplained };
-const int CauseKinds = 6;
+enum class Cause {
+    SamplePoint, Perspective, FillRule, Rounding, Clipping, DepthTie, TexelBoundary, BufferEdge, Unexplained
+};
+const int CauseKinds = 9;
 
 // "same", "colour", "only_pixelpipe", "only_gl"; "sample_point", ...
 const char* differenceName(Difference d);
@@ -26,14 +29,17 @@ struct DifferingPixel {
     Difference kind = Difference::Colour;
     unsigned char pixelpipe[3] = {0, 0, 0}, gl[3] = {0, 0, 0};
     Cause cause = Cause::Unexplained;
+    bool alsoRounding = false;     // the cause leaves GL within one colour step, not exact
+    std::string evidence;          // for the causes shown by evidence: a JSON object of it
     int block = 0;                 // pixelpipe's block there, else GL's
     int glBlock = 0;               // GL's block there (0: none)
 };
 
-// GL's picture drawn its own way, with pixelpipe's sampling point, and with
-// pixelpipe's sampling point and interpolation.
+// GL's picture drawn its own way, with pixelpipe's sampling point, with
+// pixelpipe's sampling point and interpolation, and with those and nothing
+// clipped (empty where the GL at hand cannot draw it so).
 struct Replays {
-    GlPicture natural, samplePoint, interpolation;
+    GlPicture natural, samplePoint, interpolation, unclipped;
 };
 
 struct Comparison {
@@ -50,5 +56,12 @@ DifferingPixel comparePixel(const ComparedFrame& frame, const Replays& gl, int s
 // Same pixels grey (lighter where the picture is lighter), only in
 // pixelpipe magenta, only in GL cyan, different colours yellow.
 RgbImage differencePicture(const ComparedFrame& frame, const GlPicture& gl);
+
+// Same pixels grey as above, each differing pixel in its cause's colour.
+RgbImage causePicture(const ComparedFrame& frame, const Comparison& c);
+const unsigned char* causeColour(Cause c);
+// "sample_point blue (0, 114, 178), perspective ...": what causePicture's
+// colours mean, one line.
+std::string causeLegend();
 
 #endif

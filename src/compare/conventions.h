@@ -7,7 +7,8 @@
 // so GL draws as it always does.
 struct Conventions {
     bool samplePoint = false;     // sample at integer virtual coordinates, not at pixel centres
-    bool interpolation = false;   // colours (and, in affine mode, texture coordinates) blended in screen space
+    bool interpolation = false;   // colours and texture coordinates blended with pixelpipe's weights, its way
+    bool unclipped = false;       // pixelpipe's screen triangle drawn whole: nothing clipped at w, near or far
 };
 
 #endif

@@ -24,6 +24,8 @@ public:
         t.verdict = e.verdict;
         std::copy(e.weights, e.weights + 3, t.weights);
         t.depth = e.depth;
+        t.textured = e.textured && e.hasTexels;
+        std::copy(e.texCoord, e.texCoord + 2, t.texCoord);
         kept.tests.push_back(t);
         return FrameRecorder::decided(e);
     }

@@ -25,6 +25,8 @@ struct PixelTest {
     Verdict verdict = Verdict::Drawn;
     float weights[3] = {0, 0, 0};   // a triangle's, at the pixel
     float depth = 0;                // a triangle's, at the pixel
+    bool textured = false;          // a textured triangle's coordinates at the pixel
+    float texCoord[2] = {0, 0};
 };
 
 // Row by row from the bottom, each row left to right.

@@ -9,7 +9,7 @@
 #include "frame_record.h"
 #include "libImage.h"
 
-const int FloatsPerCorner = 9;   // clip x, y, z, w; r, g, b; s, t
+const int FloatsPerCorner = 11;   // clip x, y, z, w; r, g, b; s, t; virtual x, y
 
 enum class Texturing { None, Texels, MissingTexels };
 
@@ -22,6 +22,7 @@ struct ReplayBlock {
     float missingTexel[3] = {0, 0, 0};   // what a texture without pixels gives
     bool clamp = false;
     bool perspective = false;    // texture coordinates blended perspective-correct
+    bool inFront = false;        // every corner has w > 0 and a finite virtual position
 };
 
 struct ReplayInput {

@@ -34,19 +34,36 @@ std::string causesText(const Comparison& c)
     return text + "\n";
 }
 
+std::string lesserCauseJson(const DifferingPixel& p)
+{
+    return p.alsoRounding ? ", \"and\": \"rounding\"" : "";
+}
+
+std::string evidenceJson(const DifferingPixel& p)
+{
+    return p.evidence.empty() ? "" : ", \"evidence\": " + p.evidence;
+}
+
+// "perspective", "perspective and rounding", "depth_tie {...}".
+std::string causeText(const DifferingPixel& p)
+{
+    return std::string(causeName(p.cause)) + (p.alsoRounding ? " and rounding" : "") +
+           (p.evidence.empty() ? "" : " " + p.evidence);
+}
+
 std::string pixelText(const DifferingPixel& p)
 {
     return "  (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") " + differenceName(p.kind) +
            ": pixelpipe " + rgbText(p.pixelpipe) + ", GL " + rgbText(p.gl) + ", block " +
-           std::to_string(p.block) + ": " + causeName(p.cause) + "\n";
+           std::to_string(p.block) + ": " + causeText(p) + "\n";
 }
 
 std::string pixelJson(const DifferingPixel& p)
 {
     return "{\"pixel\": [" + std::to_string(p.x) + ", " + std::to_string(p.y) + "], \"kind\": \"" +
            differenceName(p.kind) + "\", \"pixelpipe\": " + rgbList(p.pixelpipe) + ", \"gl\": " + rgbList(p.gl) +
-           ", \"cause\": \"" + causeName(p.cause) + "\", \"block\": " + std::to_string(p.block) +
-           ", \"gl_block\": " + std::to_string(p.glBlock) + "}";
+           ", \"cause\": \"" + causeName(p.cause) + "\"" + lesserCauseJson(p) + evidenceJson(p) +
+           ", \"block\": " + std::to_string(p.block) + ", \"gl_block\": " + std::to_string(p.glBlock) + "}";
 }
 
 std::string frameText(const ComparedFrame& frame)
@@ -90,7 +107,7 @@ std::string referenceText(const std::string& renderer, const Replays& gl, const 
     text += "\n  GL at pixelpipe's sample point: " + rgbText(colourAt(gl.samplePoint.picture, p.x, p.y));
     text += ", and with its interpolation: " + rgbText(colourAt(gl.interpolation.picture, p.x, p.y)) + "\n";
     if (p.kind == Difference::Same) return text + "  same as pixelpipe\n";
-    return text + "  differs (" + differenceName(p.kind) + "): " + causeName(p.cause) + "\n";
+    return text + "  differs (" + differenceName(p.kind) + "): " + causeText(p) + "\n";
 }
 
 std::string referenceJson(const std::string& renderer, const Replays& gl, const DifferingPixel& p)
@@ -98,6 +115,7 @@ std::string referenceJson(const std::string& renderer, const Replays& gl, const 
     std::string text = "{\"renderer\": " + jsonString(renderer) + ", \"gl\": " + rgbList(p.gl);
     text += ", \"gl_block\": " + std::to_string(p.glBlock) + ", \"kind\": \"" + differenceName(p.kind) + "\"";
     text += ", \"cause\": " + (p.kind == Difference::Same ? std::string("null") : "\"" + std::string(causeName(p.cause)) + "\"");
+    text += lesserCauseJson(p) + evidenceJson(p);
     text += ", \"sample_point\": " + rgbList(colourAt(gl.samplePoint.picture, p.x, p.y));
     text += ", \"perspective\": " + rgbList(colourAt(gl.interpolation.picture, p.x, p.y));
     return text + "}";

@@ -110,6 +110,12 @@ const KeyCommand* commandOf(unsigned char key)
     return commandOf(key, Workbench);
 }
 
+bool isStepKey(unsigned char key)
+{
+    const KeyCommand* c = commandOf(key, true);
+    return c && c->run == step;
+}
+
 bool isCommandKey(unsigned char key)
 {
     return commandOf(key) != nullptr;

@@ -26,6 +26,10 @@ extern bool Workbench;
 const KeyCommand* commandOf(unsigned char key);
 const KeyCommand* commandOf(unsigned char key, bool workbench);
 
+// Whether `key` steps through a frame or shows its depth (] [ = - 0 z):
+// the keys that leave less than the whole frame on the screen.
+bool isStepKey(unsigned char key);
+
 // The scene shown once `keys` are pressed from `scene`.
 char sceneAfter(const std::string& keys, char scene);
 

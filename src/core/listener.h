@@ -24,7 +24,7 @@ const char* verdictName(Verdict verdict);
 // One pixel test: a point on the grid, or a pixel of a triangle's box.
 struct PixelEvent {
     int x = 0, y = 0;           // the virtual pixel
-    int block = 0;              // myBegin ... myEnd block of the frame, from 1
+    int block = 0;              // myBegin ... myEnd block of the frame, from 1, counted at myEnd
     int frame = 1;              // animation frame, from 1
     int type = POINTS;          // POINTS or TRIANGLES
     Verdict verdict = Verdict::Drawn;
@@ -104,7 +104,7 @@ public:
     virtual bool swapped() { return false; }
 
     int frame = 1;   // the redraw's frame, from 1
-    int block = 0;   // blocks begun in it
+    int block = 0;   // blocks drawn in it (counted at myEnd)
 };
 
 // The listener of the redraw under way, or null.

@@ -30,7 +30,6 @@ void myLoadIdentity()
 
 void myBegin(int type)
 {
-    if (Listener) Listener->block++;
     Vlist.n = 0;
     Vlist.begun = CallSource;
     if (type == POINTS || type == TRIANGLES)
@@ -68,8 +67,11 @@ void myVertex(float x, float y, float z)
     Vlist.n = i + 1;
 }
 
+// Blocks are counted where they are drawn: a myBegin that another myBegin
+// follows before any myEnd starts no block of its own.
 void myEnd()
 {
+    if (Listener) Listener->block++;
     Vlist.transform();
     if (Vlist.mode == POINTS)
         Vlist.render_points();

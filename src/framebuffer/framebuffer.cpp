@@ -116,6 +116,29 @@ void Framebuffer::point(int x, int y, float r, float g, float b)
     fill(columns.first, columns.last, rows.first, rows.last, rgb);
 }
 
+RgbImage Framebuffer::enlarged(const RgbImage& virtualPixels, bool withGrid) const
+{
+    Framebuffer f;
+    f.keepScreen = true;
+    f.keepVirtual = false;
+    f.setPointSize(pointSize);
+    f.project(v.width, v.height, v.vw, v.vh);
+    int columns = std::min(virtualPixels.width, (int)f.columnSpans.size());
+    int rows = std::min(virtualPixels.height, (int)f.rowSpans.size());
+    // White is the cleared screen: drawn, it would cover the edge of a
+    // neighbour's square where squares overlap, as the window's do without
+    // the grid.
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < columns; x++) {
+            const unsigned char* rgb = virtualPixels.at(x, virtualPixels.height - 1 - y);
+            if (rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255) continue;
+            Span c = f.columnSpans[(size_t)x], r = f.rowSpans[(size_t)y];
+            f.fill(c.first, c.last, r.first, r.last, rgb);
+        }
+    if (withGrid) f.grid(virtualPixels.width - 1, virtualPixels.height - 1);
+    return std::move(f.back);
+}
+
 void Framebuffer::grid(int virtWidth, int virtHeight)
 {
     if (!keepScreen) return;

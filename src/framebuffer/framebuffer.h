@@ -55,6 +55,11 @@ public:
     // 0 ... vh, as the pipeline set them (no grid).
     const RgbImage& shownVirtual() const { return virtualBack; }
     const View& view() const { return v; }
+    // Another picture of virtual pixels (top row first, as shownVirtual())
+    // drawn as this window draws its own: the same squares on the same
+    // screen pixels, with the grid lines if asked. Other programs' pictures
+    // of the frame are shown so at the window's scale.
+    RgbImage enlarged(const RgbImage& virtualPixels, bool withGrid) const;
     int swaps() const { return swapCount; }
 
     // Set when the shell asks for one more frame; the front end draws it

@@ -15,7 +15,8 @@ namespace {
 // A colour as floats and as the bytes the screen holds for it.
 std::string colourText(const float* c, ColourRule byte)
 {
-    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", c[0], c[1], c[2], byte(c[0]), byte(c[1]), byte(c[2]));
+    return format("%.4g, %.4g, %.4g = (%d, %d, %d)", readable(c[0]), readable(c[1]), readable(c[2]), byte(c[0]),
+                  byte(c[1]), byte(c[2]));
 }
 
 std::string depthText(float depth, int digits = 4)
@@ -37,7 +38,7 @@ std::string exclusionText(const PixelEvent& e)
 
 std::string textureText(const PixelEvent& e)
 {
-    std::string text = format("  texture (s, t) %.4g, %.4g, %s", e.texCoord[0], e.texCoord[1],
+    std::string text = format("  texture (s, t) %.4g, %.4g, %s", readable(e.texCoord[0]), readable(e.texCoord[1]),
                               e.perspective ? "perspective-correct" : "affine");
     if (!e.hasTexels) return text + "; the texture has no pixels\n";
     return text + format("; %s: texel column %d, row %d\n", e.clamp ? "clamp" : "wrap", e.texel[0],
@@ -75,9 +76,10 @@ std::string triangleText(const PixelEvent& e, ColourRule byte)
 {
     std::string text = blockText(e) + format(", triangle: %s\n", verdictName(e.verdict));
     text += "  corners (x, y, depth, w):";
-    for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", c[0], c[1], c[2], c[3]);
+    for (const float* c : e.corners) text += format(" (%.4g, %.4g, %.4g, %.4g)", readable(c[0]), readable(c[1]), readable(c[2]), readable(c[3]));
     text += "\n" + vertexLinesText(e, 3);
-    text += format("  weights %.4g, %.4g, %.4g: ", e.weights[0], e.weights[1], e.weights[2]);
+    text += format("  weights %.4g, %.4g, %.4g: ", readableSigned(e.weights[0]), readableSigned(e.weights[1]),
+                   readableSigned(e.weights[2]));
     if (e.verdict == Verdict::Outside) return text + "outside" + exclusionText(e) + "\n";
     text += "inside\n" + depthTestText(e);
     if (e.textured) text += textureText(e);
@@ -86,7 +88,8 @@ std::string triangleText(const PixelEvent& e, ColourRule byte)
 
 std::string pointText(const PixelEvent& e, ColourRule byte)
 {
-    return blockText(e) + format(", point at (%.4g, %.4g): drawn, no depth test\n", e.position[0], e.position[1]) +
+    return blockText(e) + format(", point at (%.4g, %.4g): drawn, no depth test\n", readable(e.position[0]),
+                                   readable(e.position[1])) +
            vertexLinesText(e, 1) + "  colour " + colourText(e.colour, byte) + "\n";
 }
 

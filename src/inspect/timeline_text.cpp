@@ -22,7 +22,8 @@ std::string matrixText(const char* name, const Matrix m)
     if (isIdentity(m)) return format("  %s: identity\n", name);
     std::string text = format("  %s:", name);
     for (int i = 0; i < 4; i++)
-        text += format(" [%.4g %.4g %.4g %.4g]", m[i][0], m[i][1], m[i][2], m[i][3]);
+        text += format(" [%.4g %.4g %.4g %.4g]", readable(m[i][0]), readable(m[i][1]), readable(m[i][2]),
+                       readable(m[i][3]));
     return text + "\n";
 }
 
@@ -39,8 +40,10 @@ std::string cornersText(const BlockRecord& b)
     std::string text = "  corners (x, y, depth, w; clip x, y, z, w):\n";
     for (const RecordedCorner& c : b.corners)
         text += format("    (%.4g, %.4g, %.4g, %.4g; %.4g, %.4g, %.4g, %.4g) colour %.4g, %.4g, %.4g, texture %.4g, %.4g\n",
-                       c.pixel[0], c.pixel[1], c.depth, c.clip[3], c.clip[0], c.clip[1], c.clip[2], c.clip[3],
-                       c.colour[0], c.colour[1], c.colour[2], c.texCoord[0], c.texCoord[1]) +
+                       readable(c.pixel[0]), readable(c.pixel[1]), readable(c.depth), readable(c.clip[3]),
+                       readable(c.clip[0]), readable(c.clip[1]), readable(c.clip[2]), readable(c.clip[3]),
+                       readable(c.colour[0]), readable(c.colour[1]), readable(c.colour[2]), readable(c.texCoord[0]),
+                       readable(c.texCoord[1])) +
                 (c.source.known() ? format("      from line %d\n", c.source.line) : "");
     return text;
 }

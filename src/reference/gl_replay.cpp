@@ -2,25 +2,34 @@
 //
 // The target has one pixel per virtual pixel: columns 0 ... VirtWidth and
 // rows 0 ... VirtHeight, so it is C x R = (VirtWidth + 1) x (VirtHeight + 1)
-// pixels, and the viewport covers all of it. GL's pixel x spans window
-// coordinates [x, x + 1) and is sampled at its centre x + 1/2.
+// pixels. GL's pixel x spans window coordinates [x, x + 1) and is sampled
+// at its centre x + 1/2. We want virtual position v to land on window
+// position v + shift: with shift = 0 GL samples pixel x at virtual x + 1/2,
+// its own convention; with shift = 1/2 at virtual x, where pixelpipe does.
 //
-// Each corner reaches GL with the clip coordinates (x, y, z, w) pixelpipe's
-// projection gave it. pixelpipe puts normalised x = x / w at virtual
-// v = (x / w + 1) VirtWidth / 2; we want GL's window position to be
-// v + shift, i.e. normalised x' = 2 (v + shift) / C - 1. Both are linear in
-// x / w, so the vertex shader applies one more projection to the clip
-// coordinates, leaving w alone:
+// The viewport is P x Q pixels, the powers of two at least C and R (it may
+// overhang the target), so GL's viewport transform, window = (P/2) d + P/2,
+// and its inverse d = (v + shift) 2/P - 1 are exact in floats wherever
+// v + shift has a few bits to spare: a corner pixelpipe puts at a whole or
+// half position is at that position in GL too. A block whose corners all
+// lie in front of the eye reaches GL as (d w, e w, z, w) from pixelpipe's
+// own virtual position and clip z and w, so that GL clips, divides and
+// interpolates perspective-correctly by itself. A block with a corner at
+// w <= 0 has no virtual position GL could use; its clip coordinates get one
+// more projection instead, linear in x / w,
 //
-//     x' = x VirtWidth / C + w ((VirtWidth + 2 shift) / C - 1),
+//     x' = x VirtWidth / P + w ((VirtWidth + 2 shift) / P - 1),
 //
-// and rows likewise; GL then clips, divides and interpolates from
-// pixelpipe's own clip coordinates. With shift = 0 virtual v lands on
-// window position v: GL samples pixel x at virtual x + 1/2, its own
-// convention. With shift = 1/2 it samples at virtual x, where pixelpipe
-// does.
+// and rows likewise.
 //
-// Texels are fetched by pixelpipe's rule (texel_rule.h) from GL's
+// With pixelpipe's interpolation, each triangle's colours and texture
+// coordinates are blended in the fragment shader with pixelpipe's own
+// weights: its edge functions (iline) at the virtual pixel, affinely or
+// through 1/w as pixelpipe blends them, so that GL's clipping of the
+// triangle changes nothing. Unclipped, the corners reach GL at w = 1 and
+// with depth clamping on: pixelpipe's screen triangle, drawn whole.
+//
+// Texels are fetched by pixelpipe's rule (texel_rule.h) from the
 // interpolated coordinates, so a texel can differ only where the
 // interpolation does.
 #include "gl_replay.h"
@@ -32,6 +41,8 @@
 
 #include "libImage.h"
 #include "replay_input.h"
+#include "mygl.h"
+#include "pixelpipe_blend.h"
 #include "texel_rule.h"
 
 namespace {
@@ -40,29 +51,28 @@ const char* const VertexShader = R"(#version 330 core
 layout(location = 0) in vec4 clip;        // pixelpipe's clip coordinates
 layout(location = 1) in vec3 colour;
 layout(location = 2) in vec2 texCoord;
-uniform vec2 scale;                       // VirtWidth / C, VirtHeight / R
-uniform vec2 offset;                      // of w: (VirtWidth + 2 shift) / C - 1, ...
+layout(location = 3) in vec2 virtualPosition;
+uniform int placement;                    // 0 from clip, 1 from the virtual position, 2 and w = 1
+uniform vec2 scale;                       // VirtWidth / P, VirtHeight / Q
+uniform vec2 offset;                      // of w: (VirtWidth + 2 shift) / P - 1, ...
+uniform vec2 toDevice;                    // 2 / P, 2 / Q
+uniform float sampleShift;
 out vec3 smoothColour;
-noperspective out vec3 affineColour;
 out vec2 smoothTexCoord;
-noperspective out vec2 affineTexCoord;
 void main()
 {
-    gl_Position = vec4(clip.xy * scale + clip.w * offset, clip.zw);
+    vec2 d = (virtualPosition + sampleShift) * toDevice - 1.0;
+    if (placement == 0) gl_Position = vec4(clip.xy * scale + clip.w * offset, clip.zw);
+    else if (placement == 1) gl_Position = vec4(d * clip.w, clip.zw);
+    else gl_Position = vec4(d, clip.z / clip.w, 1.0);
     smoothColour = colour;
-    affineColour = colour;
     smoothTexCoord = texCoord;
-    affineTexCoord = texCoord;
 }
 )";
 
 const char* const FragmentShaderHead = R"(#version 330 core
 in vec3 smoothColour;
-noperspective in vec3 affineColour;
 in vec2 smoothTexCoord;
-noperspective in vec2 affineTexCoord;
-uniform bool screenSpaceColour;     // pixelpipe blends colours in screen space
-uniform bool screenSpaceTexCoord;   // and texture coordinates in affine mode
 uniform int texturing;              // 0 none, 1 texels, 2 a texture without pixels
 uniform vec3 missingTexel;
 uniform uint blockNumber;
@@ -71,12 +81,14 @@ layout(location = 1) out uint fragBlock;
 
 )";
 
-// After the texel rule.
+// After the texel rule and pixelpipe's blend.
 const char* const FragmentShaderMain = R"(
 void main()
 {
-    vec3 c = screenSpaceColour ? affineColour : smoothColour;
-    if (texturing == 1) c = texel(screenSpaceTexCoord ? affineTexCoord : smoothTexCoord);
+    vec3 c = smoothColour;
+    vec2 st = smoothTexCoord;
+    if (pixelpipeBlend) pixelpipeBlended(gl_FragCoord.xy, c, st);
+    if (texturing == 1) c = texel(st);
     if (texturing == 2) c = missingTexel;
     fragColour = vec4(c, 1.0);
     fragBlock = blockNumber;
@@ -102,7 +114,7 @@ unsigned link(std::string& error)
 {
     unsigned program = glCreateProgram();
     unsigned vs = compile(GL_VERTEX_SHADER, VertexShader, error);
-    std::string fragment = std::string(FragmentShaderHead) + TexelRuleGlsl + FragmentShaderMain;
+    std::string fragment = std::string(FragmentShaderHead) + TexelRuleGlsl + PixelpipeBlendGlsl + FragmentShaderMain;
     unsigned fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -122,6 +134,14 @@ unsigned renderbuffer(GLenum format, int columns, int rows)
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorage(GL_RENDERBUFFER, format, columns, rows);
     return name;
+}
+
+// The least power of two at least `side`, or `side` where that is more than GL takes.
+int powerOfTwoCovering(int side, int largest)
+{
+    int p = 1;
+    while (p < side && p < largest / 2 + 1) p *= 2;
+    return p >= side && p <= largest ? p : side;
 }
 
 }  // namespace
@@ -165,7 +185,12 @@ bool GlReplay::makeTarget(std::string& error)
     }
     const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, drawBuffers);
-    glViewport(0, 0, columns, rows);
+    // Powers of two, so that positions map exactly (see the top of the file).
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    viewport[0] = powerOfTwoCovering(columns, largest[0]);
+    viewport[1] = powerOfTwoCovering(rows, largest[1]);
+    glViewport(0, 0, viewport[0], viewport[1]);
     return true;
 }
 
@@ -180,7 +205,8 @@ void GlReplay::makeVertexInput()
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, (void*)0);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(4 * sizeof(float)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(7 * sizeof(float)));
-    for (int a = 0; a < 3; a++) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)(9 * sizeof(float)));
+    for (int a = 0; a < 4; a++) glEnableVertexAttribArray(a);
 }
 
 // Each image is uploaded once, its first row at t = 0, so texelFetch's row
@@ -199,18 +225,28 @@ unsigned GlReplay::textureOf(const IMAGE* image)
     return name;
 }
 
-void GlReplay::drawBlock(const ReplayBlock& block, Conventions conventions)
+void GlReplay::drawBlock(const ReplayInput& input, const ReplayBlock& block, Conventions conventions)
 {
-    glUniform1i(glGetUniformLocation(program, "screenSpaceColour"), conventions.interpolation);
-    glUniform1i(glGetUniformLocation(program, "screenSpaceTexCoord"), conventions.interpolation && !block.perspective);
-    glUniform1i(glGetUniformLocation(program, "texturing"), (int)block.texturing);
-    glUniform1ui(glGetUniformLocation(program, "blockNumber"), (unsigned)block.block);
+    auto uniform = [&](const char* name) { return glGetUniformLocation(program, name); };
+    int placement = conventions.unclipped ? 2 : block.inFront ? 1 : 0;
+    glUniform1i(uniform("placement"), placement);
+    bool blend = conventions.interpolation && block.triangle;
+    glUniform1i(uniform("pixelpipeBlend"), blend);
+    if (blend) {
+        PixelpipeBlend b = pixelpipeBlendOf(input, block);
+        glUniform3fv(uniform("edges"), 3, &b.edges[0][0]);
+        glUniform3fv(uniform("cornerColour"), 3, &b.colour[0][0]);
+        glUniform2fv(uniform("cornerTexCoord"), 3, &b.texCoord[0][0]);
+        glUniform3fv(uniform("cornerW"), 1, b.w);
+        glUniform1i(uniform("perspectiveBlend"), block.perspective);
+    }
+    glUniform1i(uniform("texturing"), (int)block.texturing);
+    glUniform1ui(uniform("blockNumber"), (unsigned)block.block);
     if (block.texturing == Texturing::Texels) {
         glBindTexture(GL_TEXTURE_2D, textureOf(block.image));
-        glUniform1i(glGetUniformLocation(program, "clampTexture"), block.clamp);
+        glUniform1i(uniform("clampTexture"), block.clamp);
     }
-    if (block.texturing == Texturing::MissingTexels)
-        glUniform3fv(glGetUniformLocation(program, "missingTexel"), 1, block.missingTexel);
+    if (block.texturing == Texturing::MissingTexels) glUniform3fv(uniform("missingTexel"), 1, block.missingTexel);
     // Points are neither depth-tested nor written to the depth buffer.
     if (block.triangle) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
@@ -225,9 +261,11 @@ bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPictu
 
     float shift = conventions.samplePoint ? 0.5f : 0.0f;
     float virtWidth = (float)(columns - 1), virtHeight = (float)(rows - 1);
-    glUniform2f(glGetUniformLocation(program, "scale"), virtWidth / columns, virtHeight / rows);
-    glUniform2f(glGetUniformLocation(program, "offset"), (virtWidth + 2 * shift) / columns - 1,
-                (virtHeight + 2 * shift) / rows - 1);
+    float p = (float)viewport[0], q = (float)viewport[1];
+    glUniform2f(glGetUniformLocation(program, "scale"), virtWidth / p, virtHeight / q);
+    glUniform2f(glGetUniformLocation(program, "offset"), (virtWidth + 2 * shift) / p - 1, (virtHeight + 2 * shift) / q - 1);
+    glUniform2f(glGetUniformLocation(program, "toDevice"), 2 / p, 2 / q);
+    glUniform1f(glGetUniformLocation(program, "sampleShift"), shift);
 
     const float white[4] = {1, 1, 1, 1};
     const GLuint none[4] = {0, 0, 0, 0};
@@ -236,8 +274,10 @@ bool GlReplay::draw(const ComparedFrame& frame, Conventions conventions, GlPictu
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
+    if (conventions.unclipped) glEnable(GL_DEPTH_CLAMP);
+    else glDisable(GL_DEPTH_CLAMP);
 
-    for (const ReplayBlock& b : input.blocks) drawBlock(b, conventions);
+    for (const ReplayBlock& b : input.blocks) drawBlock(input, b, conventions);
     readBack(out);
     if (glGetError() != GL_NO_ERROR) {
         error = "GL could not draw the frame (out of memory, or a texture larger than it takes)";

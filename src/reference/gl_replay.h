@@ -13,6 +13,7 @@
 #include "gl_picture.h"
 
 struct ReplayBlock;
+struct ReplayInput;
 
 class GlReplay {
 public:
@@ -31,10 +32,11 @@ private:
     bool makeTarget(std::string& error);
     void makeVertexInput();
     unsigned textureOf(const IMAGE* image);
-    void drawBlock(const ReplayBlock& block, Conventions conventions);
+    void drawBlock(const ReplayInput& input, const ReplayBlock& block, Conventions conventions);
     void readBack(GlPicture& out) const;
 
     int columns = 0, rows = 0;
+    int viewport[2] = {0, 0};   // P x Q, see gl_replay.cpp
     unsigned program = 0, framebuffer = 0, colour = 0, blocks = 0, depth = 0;
     unsigned vertexArray = 0, vertexBuffer = 0;
     std::map<const IMAGE*, unsigned> textures;

@@ -1,5 +1,5 @@
 // The child draws, then hands the parent its pictures through a pipe: a
-// byte for success, then the renderer, the sub-pixel bits and the four
+// byte for success, then the renderer, the sub-pixel bits and the five
 // pictures with their block grids; or, on failure, the reason.
 #include "gl_side.h"
 
@@ -24,15 +24,18 @@ bool drawHere(const ComparedFrame& frame, Conventions align, GlSide& out, std::s
     if (!context.open(error) || !replay.open(frame.columns(), frame.rows(), error)) return false;
     out.renderer = context.renderer();
     out.subpixelBits = context.subpixelBits();
-    Conventions samplePoint, both;
+    Conventions samplePoint, both, all;
     samplePoint.samplePoint = both.samplePoint = both.interpolation = true;
+    all = both;
+    all.unclipped = true;
     Replays& p = out.pictures;
     if (!replay.draw(frame, Conventions(), p.natural, error) || !replay.draw(frame, samplePoint, p.samplePoint, error) ||
-        !replay.draw(frame, both, p.interpolation, error))
+        !replay.draw(frame, both, p.interpolation, error) || !replay.draw(frame, all, p.unclipped, error))
         return false;
-    if (!align.samplePoint && !align.interpolation) out.aligned = p.natural;
-    else if (!align.interpolation) out.aligned = p.samplePoint;
-    else if (align.samplePoint) out.aligned = p.interpolation;
+    if (!align.samplePoint && !align.interpolation && !align.unclipped) out.aligned = p.natural;
+    else if (!align.interpolation && !align.unclipped) out.aligned = p.samplePoint;
+    else if (align.samplePoint && !align.unclipped) out.aligned = p.interpolation;
+    else if (align.samplePoint && align.interpolation) out.aligned = p.unclipped;
     else return replay.draw(frame, align, out.aligned, error);
     return true;
 }
@@ -122,7 +125,7 @@ Message childMessage(const ComparedFrame& frame, Conventions align)
     m.putText(side.renderer);
     m.putInt(side.subpixelBits);
     for (const GlPicture* g : {&side.pictures.natural, &side.pictures.samplePoint, &side.pictures.interpolation,
-                               &side.aligned})
+                               &side.pictures.unclipped, &side.aligned})
         m.putPicture(*g);
     return m;
 }
@@ -146,7 +149,7 @@ bool unpack(Message& m, GlSide& out, std::string& error)
     if (!drawn) return m.takeText(error) && false;
     return m.takeText(out.renderer) && m.takeInt(out.subpixelBits) && m.takePicture(out.pictures.natural) &&
            m.takePicture(out.pictures.samplePoint) && m.takePicture(out.pictures.interpolation) &&
-           m.takePicture(out.aligned);
+           m.takePicture(out.pictures.unclipped) && m.takePicture(out.aligned);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "history.h"
 #include "history_json.h"
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "output_file.h"
 #include "program.h"
@@ -64,11 +65,21 @@ static void printHistory(const Options& scene, const ComparedFrame& frame, const
     message("%s", (json + ", \"reference\": " + referenceJson(renderer, gl.pictures, p) + "}\n").c_str());
 }
 
-static bool writePictures(const std::string& output, const std::string& diff,
-                          const ComparedFrame& frame, const GlSide& gl, std::string& error)
+// A picture of virtual pixels as asked: as it is, or at the window's scale
+// with the grid where the window shows it.
+static RgbImage shownAs(const ReferenceOptions& options, const RgbImage& virtualPixels)
 {
-    if (!output.empty() && !writeImageFile(output, gl.aligned.picture, error)) return false;
-    return diff.empty() || writeImageFile(diff, differencePicture(frame, gl.aligned), error);
+    return options.scene.virtualPixels ? virtualPixels : screenFramebuffer().enlarged(virtualPixels, Grid != 0);
+}
+
+static bool writePictures(const ReferenceOptions& options, const ComparedFrame& frame, const GlSide& gl,
+                          const Comparison& c, std::string& error)
+{
+    const std::string &output = options.scene.output, &diff = options.diff;
+    if (!output.empty() && !writeImageFile(output, shownAs(options, gl.aligned.picture), error)) return false;
+    if (diff.empty()) return true;
+    RgbImage marked = options.diffByCause ? causePicture(frame, c) : differencePicture(frame, gl.aligned);
+    return writeImageFile(diff, shownAs(options, marked), error);
 }
 
 static int compareFrameOrThrow(const ReferenceOptions& options, std::string& error)
@@ -81,14 +92,16 @@ static int compareFrameOrThrow(const ReferenceOptions& options, std::string& err
     ComparedFrame frame = recordComparedFrame(scene.frame);
     GlSide gl;
     if (!drawWithGl(frame, options.align, gl, error)) return 1;
+    Comparison c = compare(frame, gl.pictures, gl.subpixelBits);
     if (scene.history) {
         printHistory(scene, frame, gl);
     } else {
-        Comparison c = compare(frame, gl.pictures, gl.subpixelBits);
         const std::string& r = gl.renderer;
         message("%s", (scene.json ? comparisonJson(r, frame, c) : comparisonText(r, frame, c)).c_str());
+        if (options.diffByCause && !options.diff.empty() && !scene.json)
+            message("legend of %s: same pixels grey, %s\n", options.diff.c_str(), causeLegend().c_str());
     }
-    return writePictures(scene.output, options.diff, frame, gl, error) ? 0 : 1;
+    return writePictures(options, frame, gl, c, error) ? 0 : 1;
 }
 
 // What was asked for, once the command line is read: 0, or the status of
@@ -107,6 +120,8 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
 
 int main(int argc, char** argv)
 {
+    // The keys are the snapshot program's, 's' among them.
+    Workbench = true;
     return runProgram("pixelpipe-reference", [&](std::string& error) {
         ReferenceOptions options;
         if (!parseReferenceOptions(argc, argv, options, error)) return 2;

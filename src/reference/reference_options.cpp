@@ -18,36 +18,42 @@ const char* const ReferenceUsageText =
     "                   instead of the last one\n"
     "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
     "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
-    "  -o, --output FILE  GL's picture, one pixel a virtual pixel (.png or .ppm)\n"
+    "  -o, --output FILE  GL's picture at the window's scale with its grid\n"
+    "                   (.png or .ppm)\n"
     "  --diff FILE      the difference picture: same pixels grey, only in\n"
     "                   pixelpipe magenta, only in GL cyan, colour differs yellow\n"
+    "  --diff-by WHAT   kind (as above, the default) or cause: each differing\n"
+    "                   pixel in its cause's colour, as the legend line says\n"
+    "  --virtual        write -o and --diff with one pixel a virtual pixel,\n"
+    "                   without the grid\n"
     "  --align LIST     GL follows pixelpipe's conventions in -o and --diff:\n"
     "                   sample_point (sample at integer virtual coordinates),\n"
-    "                   perspective (interpolate as pixelpipe does), or both,\n"
-    "                   comma-separated; the counts are always GL's own\n"
+    "                   perspective (interpolate as pixelpipe does), clipping\n"
+    "                   (draw pixelpipe's triangles unclipped), comma-separated;\n"
+    "                   the counts are always GL's own\n"
     "  --json           print the comparison as one JSON object\n"
     "  --history X,Y    print what pixelpipe did at virtual pixel (X, Y) and\n"
     "                   what GL drew there (with --json as JSON)\n"
     "  -h, --help       show this help and exit\n"
     "\n"
-    "Causes: sample_point, perspective, fill_rule, rounding, clipping, unexplained.\n"
+    "Causes: sample_point, perspective, fill_rule, rounding, clipping, depth_tie,\n"
+    "texel_boundary, buffer_edge, unexplained.\n"
     "Exit status: 0 done, 1 failure (GL, files, a script), 2 usage error.\n";
 
 namespace {
 
-enum { DiffOption = OwnOptions, AlignOption };
+enum { DiffOption = OwnOptions, AlignOption, DiffByOption };
 
 // The snapshot's options but those that draw less than the whole frame or
-// another picture of it (GL's picture always has one pixel a virtual
-// pixel), and this program's own.
+// another picture of it, and this program's own.
 std::vector<struct option> optionTable()
 {
     std::vector<struct option> table;
     for (const struct option& o : SnapshotOptions)
-        if (o.val != VirtualOption && o.val != StepOption && o.val != DepthOption && o.val != TimelineOption)
-            table.push_back(o);
+        if (o.val != StepOption && o.val != DepthOption && o.val != TimelineOption) table.push_back(o);
     table.push_back({"diff", required_argument, nullptr, DiffOption});
     table.push_back({"align", required_argument, nullptr, AlignOption});
+    table.push_back({"diff-by", required_argument, nullptr, DiffByOption});
     return table;
 }
 
@@ -60,6 +66,7 @@ bool parseAlign(const std::string& list, Conventions& align)
         std::string name = list.substr(start, end - start);
         if (name == "sample_point") align.samplePoint = true;
         else if (name == "perspective") align.interpolation = true;
+        else if (name == "clipping") align.unclipped = true;
         else return false;
         start = end + 1;
     }
@@ -82,9 +89,15 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
         switch (option) {
         case 'h': scene.help = true; return true;
         case DiffOption: options.diff = value; return true;
+        case DiffByOption:
+            options.diffByCause = value == "cause";
+            if (value == "cause" || value == "kind") return true;
+            error = "bad --diff-by " + quoted(value) + ": give kind or cause";
+            return false;
         case AlignOption:
             if (parseAlign(value, options.align)) return true;
-            error = "bad --align " + quoted(value) + ": give sample_point, perspective or sample_point,perspective";
+            error = "bad --align " + quoted(value) + ": give sample_point, perspective, clipping or a list of them, "
+                    "e.g. sample_point,perspective";
             return false;
         default: return takeOption(option, value, scene, error);
         }
@@ -93,6 +106,10 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
     if (scene.help) return true;
     if (hasStepKeys(scene.keys)) {
         error = "the comparison is of whole frames: leave out the step keys ] [ = - 0 z";
+        return false;
+    }
+    if (scene.virtualPixels && scene.output.empty() && options.diff.empty()) {
+        error = "--virtual says how to write the pictures: give -o NAME.png or --diff NAME.png too";
         return false;
     }
     return checkKeys(scene.keys, error) && checkFrame(scene, error) &&

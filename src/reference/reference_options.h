@@ -10,8 +10,9 @@
 #include "options.h"
 
 struct ReferenceOptions {
-    Options scene;          // --window, --keys, --frame, --textures, -o, --history, --json
+    Options scene;          // --window, --keys, --frame, --textures, -o, --virtual, --history, --json
     std::string diff;       // --diff FILE
+    bool diffByCause = false;   // --diff-by cause, else by kind
     Conventions align;      // --align: the conventions GL follows in -o and --diff
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "call_source.h"
+#include "friendly_errors.h"
 #include "libImage.h"
 #include "listener.h"
 #include "mygl.h"
@@ -56,9 +57,11 @@ int threeNumbers(lua_State* L, const char* call, void (*pipelineCall)(float, flo
 int begin(lua_State* L)
 {
     checkCount(L, "myBegin", 1);
+    refuseMissingPrimitive(L, 1);
     if (!lua_isinteger(L, 1)) luaL_typeerror(L, 1, "POINTS or TRIANGLES");
     lua_Integer type = lua_tointeger(L, 1);
     placeCall(L);
+    Sandbox::blockChecks(L).begun(L);
     myBegin(type >= -2147483647 && type <= 2147483647 ? (int)type : -1);
     return 0;
 }
@@ -68,6 +71,7 @@ int begin(lua_State* L)
 int end(lua_State* L)
 {
     numbers(L, "myEnd", 0, nullptr);
+    Sandbox::blockChecks(L).ended(Vlist.mode);
     Sandbox::countVertices(L, Vlist.n);
     long long tested = TestedPixels, drawn = DrawnPixels;
     myEnd();
@@ -86,7 +90,12 @@ int texCoord(lua_State* L)
     return 0;
 }
 
-int vertex(lua_State* L) { return threeNumbers(L, "myVertex", myVertex); }
+int vertex(lua_State* L)
+{
+    threeNumbers(L, "myVertex", myVertex);
+    Sandbox::blockChecks(L).vertex(L);
+    return 0;
+}
 
 int loadIdentity(lua_State* L)
 {
@@ -165,30 +174,37 @@ int perspectiveCorrect(lua_State* L)
     return 0;
 }
 
+const luaL_Reg Calls[] = {{"myBegin", begin},
+                          {"myEnd", end},
+                          {"myColor", color},
+                          {"myTexCoord", texCoord},
+                          {"myVertex", vertex},
+                          {"myLoadIdentity", loadIdentity},
+                          {"myTranslate", translate},
+                          {"myRotate", rotate},
+                          {"myScale", scale},
+                          {"myMultMatrix", multMatrix},
+                          {"myLookAt", lookAt},
+                          {"myFrustum", frustum},
+                          {"myBindTexture", bindTexture},
+                          {"myPerspectiveCorrect", perspectiveCorrect},
+                          {nullptr, nullptr}};
+
 }  // namespace
+
+const luaL_Reg* pipelineCalls()
+{
+    return Calls;
+}
 
 void openPipelineCalls(lua_State* L)
 {
-    const luaL_Reg calls[] = {{"myBegin", begin},
-                              {"myEnd", end},
-                              {"myColor", color},
-                              {"myTexCoord", texCoord},
-                              {"myVertex", vertex},
-                              {"myLoadIdentity", loadIdentity},
-                              {"myTranslate", translate},
-                              {"myRotate", rotate},
-                              {"myScale", scale},
-                              {"myMultMatrix", multMatrix},
-                              {"myLookAt", lookAt},
-                              {"myFrustum", frustum},
-                              {"myBindTexture", bindTexture},
-                              {"myPerspectiveCorrect", perspectiveCorrect},
-                              {nullptr, nullptr}};
     lua_pushglobaltable(L);
-    luaL_setfuncs(L, calls, 0);
+    luaL_setfuncs(L, Calls, 0);
     lua_pushinteger(L, POINTS);
     lua_setfield(L, -2, "POINTS");
     lua_pushinteger(L, TRIANGLES);
     lua_setfield(L, -2, "TRIANGLES");
     lua_pop(L, 1);
+    openMissingPrimitives(L);
 }

@@ -48,8 +48,10 @@ struct Use {
 }  // namespace
 
 struct Sandbox::State {
+    explicit State(const std::string& scriptName) : name(scriptName), checks(scriptName) {}
     lua_State* L = nullptr;
     std::string name;
+    BlockChecks checks;
     const char* file = nullptr;
     size_t used = 0;
     bool capped = false;
@@ -256,6 +258,16 @@ bool Sandbox::isScriptChunk(const char* chunkName)
            strncmp(chunkName, ChunkShort, strlen(ChunkShort)) == 0;
 }
 
+BlockChecks& Sandbox::blockChecks(lua_State* L)
+{
+    return stateOf(L).checks;
+}
+
+BlockChecks& Sandbox::blockChecks()
+{
+    return state->checks;
+}
+
 // The line of the chunk that Lua has placed `message` on ("@script@:12: ..."),
 // with the length of that prefix in `skip`; 0 if it has placed it nowhere.
 static int placedLine(const char* message, size_t* skip)
@@ -383,9 +395,8 @@ static size_t stringHeader(lua_State* L)
     return stateOf(L).lastString - sizeof text - 1;
 }
 
-Sandbox::Sandbox(const std::string& name, int milliseconds) : state(new State)
+Sandbox::Sandbox(const std::string& name, int milliseconds) : state(new State(name))
 {
-    state->name = name;
     state->file = internedName(name);
     state->milliseconds = milliseconds;
     state->deadline = workedMilliseconds() + milliseconds;

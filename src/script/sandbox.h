@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "block_checks.h"
+
 struct lua_State;
 
 class Sandbox {
@@ -51,6 +53,9 @@ public:
     // Whether a chunk name is the script's own, which no loaded chunk may
     // take (its errors would pass for the script's lines).
     static bool isScriptChunk(const char* chunkName);
+    // The block mistakes of this run, as the pipeline calls report them.
+    static BlockChecks& blockChecks(lua_State* L);
+    BlockChecks& blockChecks();
 
     struct State;
 
@@ -69,5 +74,8 @@ void openSandboxLibrary(lua_State* L);
 void openFixedOrder(lua_State* L);
 // The calls of the pipeline, as Lua functions of the globals table.
 void openPipelineCalls(lua_State* L);
+// Their names and functions, ending with a null name.
+struct luaL_Reg;
+const luaL_Reg* pipelineCalls();
 
 #endif

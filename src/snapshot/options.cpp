@@ -109,10 +109,8 @@ bool parseStep(const std::string& text, Options& options)
 
 bool hasStepKeys(const std::string& keys)
 {
-    for (unsigned char key : keys) {
-        const KeyCommand* c = commandOf(key, true);
-        if (c && c->workbenchOnly) return true;
-    }
+    for (unsigned char key : keys)
+        if (isStepKey(key)) return true;
     return false;
 }
 

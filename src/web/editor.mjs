@@ -6,7 +6,7 @@ import { minimalSetup } from "codemirror";
 import { indentWithTab } from "@codemirror/commands";
 import { bracketMatching, indentOnInput, StreamLanguage } from "@codemirror/language";
 import { lua } from "@codemirror/legacy-modes/mode/lua";
-import { EditorSelection, Prec, StateEffect, StateField } from "@codemirror/state";
+import { Compartment, EditorSelection, EditorState, Prec, StateEffect, StateField } from "@codemirror/state";
 import { Decoration, EditorView, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers }
   from "@codemirror/view";
 
@@ -44,6 +44,7 @@ const theme = EditorView.theme({
 // An editor in `parent` holding `text`. onChange() follows every edit;
 // onRun() is Ctrl+Enter (Cmd+Enter on a Mac).
 export function createEditor(parent, { text, onChange, onRun }) {
+  const editable = new Compartment();
   const view = new EditorView({
     parent,
     doc: text,
@@ -62,6 +63,7 @@ export function createEditor(parent, { text, onChange, onRun }) {
       errorMarks.field,
       historyMarks.field,
       theme,
+      editable.of([]),
       EditorView.lineWrapping,
       EditorView.updateListener.of((update) => {
         if (update.docChanged) onChange();
@@ -90,5 +92,10 @@ export function createEditor(parent, { text, onChange, onRun }) {
     },
     cursorLine: () => view.state.doc.lineAt(view.state.selection.main.head).number,
     focus: () => view.focus(),
+    // An editor that is not editable takes no text.
+    setEditable(on) {
+      const off = [EditorState.readOnly.of(true), EditorView.editable.of(false)];
+      view.dispatch({ effects: editable.reconfigure(on ? [] : off) });
+    },
   };
 }

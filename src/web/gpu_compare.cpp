@@ -83,6 +83,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageTexelRule()
 
 // Records the frame on the page and returns the replay's input as JSON:
 // {"grid": [columns, rows], "pixelSize", "corners": [address, floats],
+// "floatsPerCorner" (clip x, y, z, w; r, g, b; s, t; virtual x, y),
 // "blocks": [...], "textures": [{"address", "width", "height"}]}, each
 // texture's pixels RGB bytes, first row at t = 0.
 EMSCRIPTEN_KEEPALIVE const char* pageCompareRecord()
@@ -109,7 +110,8 @@ EMSCRIPTEN_KEEPALIVE const char* pageCompareRecord()
     compared.text = "{\"grid\": [" + std::to_string(compared.frame.columns()) + ", " +
                     std::to_string(compared.frame.rows()) + "], \"pixelSize\": " + std::to_string(PixelSize) +
                     ", \"corners\": [" + std::to_string((uintptr_t)corners.data()) + ", " +
-                    std::to_string(corners.size()) + "], \"blocks\": [" + blocks + "], \"textures\": [" + textures +
+                    std::to_string(corners.size()) + "], \"floatsPerCorner\": " + std::to_string(FloatsPerCorner) +
+                    ", \"blocks\": [" + blocks + "], \"textures\": [" + textures +
                     "]}";
     return compared.text.c_str();
 }

@@ -29,6 +29,7 @@
 #include "framebuffer.h"
 #include "keys.h"
 #include "libImage.h"
+#include "messages.h"
 #include "quoted.h"
 #include "recorder.h"
 #include "scene_script.h"
@@ -40,9 +41,10 @@
 namespace {
 
 // A script the page starts with is shown as the window shows the script
-// it is started with: without the line the key 's' prints. A step comes
-// from the timeline strip.
-enum class EventKind { Key, Click, Script, StartScript, StepTo };
+// it is started with: without the line the key 's' prints; so is one the
+// editor runs, which would otherwise add that line at every edit. A step
+// comes from the timeline strip, a pixel size from a link.
+enum class EventKind { Key, Click, Script, StartScript, EditorScript, StepTo, PixelSize };
 
 struct PageEvent {
     EventKind kind;
@@ -82,6 +84,12 @@ SceneScript pageScript;
 std::string goodText;   // of the last script that ran to its end
 FrameRecord timeline;   // of the frame on the page, as the strip shows it
 
+// The virtual pixel of the last click, outlined on the page until the next.
+struct ClickedPixel {
+    int on = 0, x = 0, y = 0;
+};
+ClickedPixel clicked;
+
 EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
     pixelpipePage.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
 });
@@ -94,22 +102,33 @@ EM_JS(void, comparisonChanged, (), {
     if (window.pixelpipeCompare) pixelpipeCompare.changed();
 });
 
+// The page's other parts that follow what the screen shows.
+EM_JS(void, viewChanged, (), {
+    pixelpipePage.changed();
+});
+
 // After each script the page gave: its failure line, or "" if it ran to its end.
 EM_JS(void, tellScriptRan, (const char* failure), {
     pixelpipePage.scriptRan(UTF8ToString(failure));
 });
 
+// A picture as the canvas takes it: RGBA, opaque.
+void toRgba(const RgbImage& image, std::vector<unsigned char>& pixels)
+{
+    size_t count = (size_t)image.width * image.height;
+    pixels.resize(count * 4);
+    for (size_t i = 0; i < count; i++) {
+        pixels[4 * i] = image.rgb[3 * i];
+        pixels[4 * i + 1] = image.rgb[3 * i + 1];
+        pixels[4 * i + 2] = image.rgb[3 * i + 2];
+        pixels[4 * i + 3] = 255;
+    }
+}
+
 void showFrame(int index)
 {
     const RgbImage& frame = kept.frames[index];
-    size_t count = (size_t)frame.width * frame.height;
-    rgba.resize(count * 4);
-    for (size_t i = 0; i < count; i++) {
-        rgba[4 * i] = frame.rgb[3 * i];
-        rgba[4 * i + 1] = frame.rgb[3 * i + 1];
-        rgba[4 * i + 2] = frame.rgb[3 * i + 2];
-        rgba[4 * i + 3] = 255;
-    }
+    toRgba(frame, rgba);
     putOnCanvas(rgba.data(), frame.width, frame.height);
     kept.onPage = index;
 }
@@ -160,16 +179,26 @@ void handleWaitingEvents()
         PageEvent event = std::move(waitingEvents.front());
         waitingEvents.pop_front();
         if (event.kind == EventKind::Click) {
+            clicked.on = virtualPixelAt(event.x, event.y, &clicked.x, &clicked.y);
             clickCallback(event.x, event.y, clickFrame);
             continue;
         }
-        if (event.kind == EventKind::Script || event.kind == EventKind::StartScript) {
+        if (event.kind == EventKind::PixelSize) {
+            QuietMessages quiet;
+            setPixelSize(event.x);
+            clickFrame = 0;
+            continue;
+        }
+        bool script = event.kind == EventKind::Script || event.kind == EventKind::StartScript ||
+                      event.kind == EventKind::EditorScript;
+        if (script) {
             if (scripts.count++ == 0) scripts.sceneBefore = CurrScenario;
             scripts.text = std::move(event.text);
             pageScript.setText(ScriptName, scripts.text);
         }
-        if (event.kind == EventKind::StartScript) {
+        if (event.kind == EventKind::StartScript || event.kind == EventKind::EditorScript) {
             CurrScenario = 's';
+            if (event.kind == EventKind::EditorScript) wholeFrame();
             ScreenRedisplay();
         } else if (event.kind == EventKind::StepTo) {
             stepTo(event.x, event.y);
@@ -184,6 +213,7 @@ void handleWaitingEvents()
     keepSwappedFrames();
     timelineChanged();
     comparisonChanged();
+    viewChanged();
 }
 
 void arrive(PageEvent event)
@@ -273,13 +303,44 @@ EMSCRIPTEN_KEEPALIVE void pageStepTo(int block, int test)
 }
 
 // Draws the `length` bytes at `text` as the scene script, once what waits
-// before it is done, as 's' draws it or, `atStart`, as the page's first
-// picture; tellScriptRan reports how it went. Bytes, not a C
-// string: a file that is not text must reach the binding as it is.
-EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text, int length, int atStart)
+// before it is done: `how` 0 as 's' draws it, 1 as the page's first
+// picture, 2 as the editor runs it (as 's', without its line);
+// tellScriptRan reports how it went. Bytes, not a C string: a file that is
+// not text must reach the binding as it is.
+EMSCRIPTEN_KEEPALIVE void pageRunScript(const char* text, int length, int how)
 {
-    EventKind kind = atStart ? EventKind::StartScript : EventKind::Script;
+    const EventKind kinds[] = {EventKind::Script, EventKind::StartScript, EventKind::EditorScript};
+    EventKind kind = how >= 0 && how <= 2 ? kinds[how] : EventKind::Script;
     arrive({kind, 's', 0, 0, std::string(text, (size_t)length)});
+}
+
+// The virtual pixel size, set without its message, as a link asks; sizes
+// the keys cannot reach are ignored.
+EMSCRIPTEN_KEEPALIVE void pageSetPixelSize(int size)
+{
+    if (size >= 1 && size <= 40 && size != PixelSize) arrive({EventKind::PixelSize, 0, size, 0, {}});
+}
+
+// The letter of the scene on the screen ('s': the scene script).
+EMSCRIPTEN_KEEPALIVE int pageScene()
+{
+    return CurrScenario;
+}
+
+// The virtual pixel of the last click: whether it was on the grid, then x, y.
+EMSCRIPTEN_KEEPALIVE const int* pageClickedPixel()
+{
+    return &clicked.on;
+}
+
+// The RGBA pixels of the scene's frame `frame` (from 1), as the page shows
+// it, or null; the canvas has its size.
+EMSCRIPTEN_KEEPALIVE const unsigned char* pageFrameRGBA(int frame)
+{
+    static std::vector<unsigned char> pixels;
+    if (frame < 1 || frame > kept.sceneFrames()) return nullptr;
+    toRgba(kept.frames[kept.indexOf(frame)], pixels);
+    return pixels.data();
 }
 
 // Whether a texture called `name` has been read: a new file of that name
@@ -326,7 +387,7 @@ EMSCRIPTEN_KEEPALIVE void pageStepHelp()
 
 // The frame's blocks and the cursor, for the timeline strip, as JSON:
 // {"grid": [columns, rows], "pixelSize", "blocks": [{"block", "type",
-// "tested", "inside", "drawn", "hidden"}], "step": {"on", "block", "test",
+// "vertices", "tested", "inside", "drawn", "hidden"}], "step": {"on", "block", "test",
 // "depth"}}.
 EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
 {
@@ -337,11 +398,12 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
              timeline.gridHeight, PixelSize);
     text = part;
     for (const BlockRecord& b : timeline.blocks) {
+        bool first = &b == &timeline.blocks.front();
         snprintf(part, sizeof part,
-                 "%s{\"block\": %d, \"type\": \"%s\", \"tested\": %ld, \"inside\": %ld, \"drawn\": %ld, "
-                 "\"hidden\": %ld}",
-                 b.block > 1 ? ", " : "", b.block, b.type == POINTS ? "points" : "triangle", b.tested, b.inside,
-                 b.drawn, b.hidden);
+                 "%s{\"block\": %d, \"type\": \"%s\", \"vertices\": %d, \"tested\": %ld, \"inside\": %ld, "
+                 "\"drawn\": %ld, \"hidden\": %ld}",
+                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
+                 b.tested, b.inside, b.drawn, b.hidden);
         text += part;
     }
     snprintf(part, sizeof part, "], \"step\": {\"on\": %s, \"block\": %d, \"test\": %d, \"depth\": %s}}",

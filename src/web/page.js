@@ -3,7 +3,9 @@
 // editor and left clicks to it, and gives the playground (playground.js) its
 // way in: scripts to draw, examples, textures. Page parameters (read by the
 // program): size=WIDTHxHEIGHT (the window size), textures=no (start without
-// the packed texture files); scene= is the playground's.
+// the packed texture files); scene= is the playground's; window starts the
+// page as the window program starts (the screen has the keys, the start-up
+// grid until a key or Run), not with the editor's script drawn.
 "use strict";
 
 const params = new URLSearchParams(location.search);
@@ -45,14 +47,15 @@ const playground = {
   scriptsRunning: [],       // callbacks of runText, oldest first
 
   // Draws `script` (a string, or the bytes of a file) as the scene script,
-  // as 's' does or, `atStart`, as the page's first picture; done(failure)
-  // follows, with failure null or { message, line }.
-  runText(script, done, atStart = false) {
+  // `how` (RunAs): as 's' does, as the page's first picture, or as the
+  // editor runs it (as 's', without its line); done(failure) follows, with
+  // failure null or { message, line }.
+  runText(script, done, how = RunAs.key) {
     const bytes = typeof script === "string" ? new TextEncoder().encode(script) : script;
     const at = Module._malloc(bytes.length + 1);
     Module.HEAPU8.set(bytes, at);
     this.scriptsRunning.push(done);
-    call(Module._pageRunScript, at, bytes.length, atStart ? 1 : 0);
+    call(Module._pageRunScript, at, bytes.length, how);
     Module._free(at);
   },
   exampleNames: () => Module.FS.readdir(ExampleFolder).filter((name) => name.endsWith(".lua")).sort(),
@@ -70,9 +73,25 @@ const playground = {
   maxImageSide: () => Module._pageMaxImageSide(),
 };
 const ExampleFolder = "/scenes";
+const RunAs = { key: 0, start: 1, editor: 2 };
 
 window.pixelpipePage = {
   started: false,           // set once the playground has given its first script
+  windowMode: params.has("window"),
+  lastFailure: null,        // of the editor's last run, or null if it drew
+  listeners: [],
+  // `callback()` follows every change of what the screen shows.
+  onChange(callback) {
+    this.listeners.push(callback);
+  },
+  changed() {
+    for (const callback of this.listeners) callback();
+  },
+  endListeners: [],
+  // `callback()` follows the program's end.
+  onEnd(callback) {
+    this.endListeners.push(callback);
+  },
   show(pixels, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -91,10 +110,22 @@ window.pixelpipePage = {
   },
 };
 
+// After 'q' the page offers a restart, which loads the page again with the
+// editor's text (kept in the browser) rather than a link's.
+const restartButton = document.getElementById("restart");
 function programEnded() {
   running = false;
-  statusText.textContent = "The program has ended; reload the page to start it again.";
+  statusText.textContent = "The program has ended (q); Restart starts it again with the editor's script.";
+  restartButton.hidden = false;
+  for (const callback of pixelpipePage.endListeners) callback();
 }
+restartButton.addEventListener("click", () => {
+  const address = new URL(location.href);
+  address.hash = "";
+  address.searchParams.delete("scene");
+  location.replace(address);
+});
+document.getElementById("clearOutput").addEventListener("click", () => consolePane.replaceChildren());
 
 // Calls into the program. Its exit ('q') comes back as an exception.
 function call(entry, ...args) {
@@ -152,6 +183,7 @@ var Module = {
     call(() => Module.ccall("pageStart", null, ["string", "number", "string", "number"],
       [size, Module.lengthBytesUTF8(size), textures, Module.lengthBytesUTF8(textures)]));
     if (running) requestAnimationFrame(browserFrame);
+    if (running) pixelpipePage.changed();
     if (running) for (const callback of playground.whenStarted) callback();
   },
 };
@@ -195,4 +227,7 @@ document.getElementById("frame").addEventListener("mousedown", (event) => {
   call(Module._pageClick, x, y);
 });
 
-canvas.focus();
+// As the window starts, the screen has the keys; otherwise the editor has
+// them, and the page opens at its top.
+if (pixelpipePage.windowMode) canvas.focus({ preventScroll: true });
+window.scrollTo(0, 0);

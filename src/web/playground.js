@@ -54,23 +54,32 @@ function kept() {
 // window. A file or an address gives its bytes as they are, so that one that
 // is not text is judged as the command line judges it; the editor shows what
 // of them reads as text.
-function runScript(bytes = null, atStart = false) {
+// `how` is RunAs's: the editor's own runs print no line of their own.
+function runScript(bytes = null, how = RunAs.editor) {
   clearTimeout(autoRunTimer);
   if (!playground.ready()) return;
   const text = editor.text();
   keep(text);
   editor.markError(0);
-  scriptMessage.textContent = "";
+  say("");
   playground.runText(bytes ?? text, (failure) => {
+    pixelpipePage.lastFailure = failure;
     if (!failure) return;
-    scriptMessage.textContent = failure.message;
+    say(failure.message, "error");
     editor.markError(failure.line);
-  }, atStart);
+  }, how);
   keptRan();
+}
+
+// The line under the editor: a script's failure, or a note.
+function say(text, kind = "note") {
+  scriptMessage.textContent = text;
+  scriptMessage.className = kind;
 }
 
 function edited() {
   clearTimeout(autoRunTimer);
+  showLoadedExample();
   if (autoRun.checked) autoRunTimer = setTimeout(() => runScript(), AutoRunPause);
 }
 
@@ -80,7 +89,18 @@ function edited() {
 // loaded, unchanged.
 function unsaved() {
   const text = editor.text();
-  return text !== loadedText && !playground.exampleNames().some((name) => playground.exampleText(name) === text);
+  return text !== loadedText && exampleNamed(text) === "";
+}
+
+// The example whose text `text` is, or "".
+let examples = [];   // [{ name, text }]
+function exampleNamed(text) {
+  return examples.find((example) => example.text === text)?.name ?? "";
+}
+
+// The menu names the example in the editor, unchanged; else it offers them.
+function showLoadedExample() {
+  examplesMenu.value = exampleNamed(editor.text());
 }
 
 function loadText(text, bytes = null) {
@@ -93,13 +113,13 @@ function loadText(text, bytes = null) {
 const asText = (bytes) => new TextDecoder().decode(bytes);
 
 function fillExamplesMenu() {
-  const names = playground.exampleNames();
-  examplesMenu.replaceChildren(new Option("choose…", ""), ...names.map((name) => new Option(name, name)));
+  examples = playground.exampleNames().map((name) => ({ name, text: playground.exampleText(name) }));
+  examplesMenu.replaceChildren(new Option("choose…", ""), ...examples.map(({ name }) => new Option(name, name)));
 }
 
 examplesMenu.addEventListener("change", () => {
   const name = examplesMenu.value;
-  examplesMenu.value = "";
+  showLoadedExample();
   if (name) loadText(playground.exampleText(name));
 });
 
@@ -148,9 +168,9 @@ document.getElementById("copyLink").addEventListener("click", async () => {
   history.replaceState(null, "", link);
   try {
     await navigator.clipboard.writeText(link.href);
-    scriptMessage.textContent = "The link to this script is in the address bar and on the clipboard.";
+    say("The link to this script is in the address bar and on the clipboard.");
   } catch {
-    scriptMessage.textContent = "The link to this script is in the address bar.";
+    say("The link to this script is in the address bar.");
   }
 });
 
@@ -173,9 +193,10 @@ function percentDecoded(value) {
 // The text the page starts with, and whether to draw it at once: a #scene=
 // link or ?scene= (the plain text, URL-encoded) is drawn, as the program
 // started with a scene shows it; so is the text kept in the browser from
-// the last visit, if its run there came back. The default example only
-// fills the editor, and the screen starts as the program does. A link that
-// does not decode is named in the output.
+// the last visit, if its run there came back, and the default example.
+// Started as the window starts, the default example only fills the editor,
+// and the screen starts as the program does. A link that does not decode is
+// named in the output.
 async function startText() {
   const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
   if (hash !== null) {
@@ -183,7 +204,7 @@ async function startText() {
       return { text: await unsqueeze(hash), draw: true };
     } catch {
       playground.say("the link's #scene= does not decode to a script; the page starts with the default example");
-      return { text: playground.exampleText(DefaultExample), draw: false };
+      return { text: playground.exampleText(DefaultExample), draw: !pixelpipePage.windowMode };
     }
   }
   const query = location.search.match(/[?&]scene=([^&]*)/);
@@ -195,7 +216,7 @@ async function startText() {
   if (keptText.text !== null && !keptText.ran)
     playground.say("the script kept from the last visit did not finish its run; it is in the editor, not drawn: press Run to draw it");
   if (keptText.text !== null) return { text: keptText.text, draw: keptText.ran };
-  return { text: playground.exampleText(DefaultExample), draw: false };
+  return { text: playground.exampleText(DefaultExample), draw: !pixelpipePage.windowMode };
 }
 
 // ---- textures -----------------------------------------------------------
@@ -248,7 +269,7 @@ document.getElementById("addTexture").addEventListener("change", async (event) =
     playground.say(`a texture called '${name}' is read already; give the file another name`);
     return;
   }
-  scriptMessage.textContent = `texture added: myBindTexture("${name}")`;
+  say(`texture added: myBindTexture("${name}")`);
   runScript();
 });
 
@@ -293,6 +314,7 @@ function linkedLine(text) {
 
 function outputLine(text) {
   const line = linkedLine(text);
+  window.pixelpipeConcepts?.annotate(line, text);
   if (/^block \d+/.test(text)) {
     eventGroup = document.createElement("span");
     eventGroup.className = "event";
@@ -327,7 +349,7 @@ for (const button of document.querySelectorAll("button[data-picks]")) {
 autoRun.addEventListener("change", edited);
 
 playground.formatLine = outputLine;
-playground.runFromKey = () => runScript();
+playground.runFromKey = () => runScript(null, RunAs.key);
 playground.onReady(async () => {
   fillExamplesMenu();
   const { text, bytes, draw } = await startText();
@@ -336,6 +358,15 @@ playground.onReady(async () => {
     onChange: edited,
     onRun: () => runScript(),
   });
-  if (draw) runScript(bytes, true);
+  showLoadedExample();
+  if (!pixelpipePage.windowMode) editor.focus();
+  if (draw) runScript(bytes, RunAs.start);
   pixelpipePage.started = true;
+});
+// Past 'q' the editor's text would go nowhere: it is kept, for Restart, and
+// the editor takes no more.
+pixelpipePage.onEnd(() => {
+  if (!editor) return;
+  keep(editor.text());
+  editor.setEditable(false);
 });

@@ -9,8 +9,6 @@ window.pixelpipeTimeline = (() => {
   const slider = document.getElementById("tests");
   const testCount = document.getElementById("test-count");
   const depth = document.getElementById("depth");
-  const overlay = document.getElementById("overlay");
-  const screenCanvas = document.getElementById("screen");
   let timeline = null;
 
   function currentBlock() {
@@ -18,15 +16,32 @@ window.pixelpipeTimeline = (() => {
     return step.on ? timeline.blocks.find((b) => b.block === step.block) : undefined;
   }
 
+  // "1 point", "3 points", "1 triangle": what the block draws.
+  function blockLabel(block) {
+    const count = block.type === "points" ? block.vertices : 1;
+    const noun = block.type === "points" ? "point" : "triangle";
+    return `${count} ${noun}${count === 1 ? "" : "s"}`;
+  }
+
+  // The current block's chip is tinted as far as its tests are done.
+  function tintDone(chip, block, test) {
+    const done = block.tested ? 100 * (test < 0 ? 1 : Math.min(test, block.tested) / block.tested) : 100;
+    chip.style.background = `linear-gradient(to right, #36c ${done}%, #8a9bbd ${done}%)`;
+  }
+
   function chipFor(block) {
     const chip = document.createElement("button");
     chip.type = "button";
-    chip.textContent = `${block.block} ${block.type === "points" ? "points" : "triangle"}`;
+    chip.textContent = blockLabel(block);
     chip.title = `block ${block.block}: ${block.tested} tested, ${block.inside} inside, ` +
       `${block.drawn} drawn, ${block.hidden} hidden`;
     const step = timeline.step;
-    if (step.on && block.block === step.block) chip.className = "current";
-    else if (!step.on || block.block < step.block) chip.className = "done";
+    if (step.on && block.block === step.block) {
+      chip.className = "current";
+      tintDone(chip, block, step.test);
+    } else if (!step.on || block.block < step.block) {
+      chip.className = "done";
+    }
     chip.addEventListener("mouseenter", () => mark(block.block));
     chip.addEventListener("mouseleave", unmark);
     chip.addEventListener("click", () => call(Module._pageStepTo, block.block, -1));
@@ -42,26 +57,22 @@ window.pixelpipeTimeline = (() => {
     testCount.textContent = block ? `block ${block.block}: test ${test} of ${block.tested}` : "the whole frame";
   }
 
-  // The squares of the virtual pixels the block drew, as the screen places
-  // them: virtual pixel k is centred at (k + 0.5) * size / (columns - 0.5).
+  // The squares of the virtual pixels the block drew, as the screen places them.
   function mark(block) {
-    unmark();
     const address = Module._pageBlockPixels(block);   // may grow the heap: read it after
-    const found = Module.HEAP32.subarray(address >> 2);
-    const [columns, rows] = timeline.grid;
-    const size = timeline.pixelSize;
-    const context = overlay.getContext("2d");
-    context.fillStyle = "rgba(255, 0, 255, 0.5)";
-    for (let i = 0; i < found[0]; i++) {
-      const x = (found[1 + 2 * i] + 0.5) * overlay.width / (columns - 0.5);
-      const y = overlay.height - (found[2 + 2 * i] + 0.5) * overlay.height / (rows - 0.5);
-      context.fillRect(x - size / 2, y - size / 2, size, size);
-    }
+    const found = Module.HEAP32.slice(address >> 2, (address >> 2) + 1 + 2 * Module.HEAP32[address >> 2]);
+    const { grid, pixelSize } = timeline;
+    pixelpipeMarks.set("block", (context) => {
+      context.fillStyle = "rgba(255, 0, 255, 0.5)";
+      for (let i = 0; i < found[0]; i++) {
+        const { left, top, size } = pixelpipeMarks.square(found[1 + 2 * i], found[2 + 2 * i], grid, pixelSize);
+        context.fillRect(left, top, size, size);
+      }
+    });
   }
 
   function unmark() {
-    overlay.width = screenCanvas.width;
-    overlay.height = screenCanvas.height;
+    pixelpipeMarks.set("block", null);
   }
 
   slider.addEventListener("input", () => {
@@ -73,6 +84,8 @@ window.pixelpipeTimeline = (() => {
   });
 
   return {
+    // The frame's blocks and the cursor, as last told.
+    get current() { return timeline; },
     changed() {
       timeline = JSON.parse(Module.ccall("pageTimeline", "string", [], []));
       chips.replaceChildren(...timeline.blocks.map(chipFor));

@@ -126,13 +126,13 @@ void main()
     return target;
   }
 
-  function vertexInput(gl, corners) {
+  function vertexInput(gl, corners, floatsPerCorner) {
     const vertexArray = gl.createVertexArray();
     gl.bindVertexArray(vertexArray);
     const buffer = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
     gl.bufferData(gl.ARRAY_BUFFER, corners, gl.STREAM_DRAW);
-    const stride = 9 * 4;   // clip x, y, z, w; r, g, b; s, t
+    const stride = floatsPerCorner * 4;   // clip x, y, z, w; r, g, b; s, t; ...
     [[0, 4, 0], [1, 3, 4], [2, 2, 7]].forEach(([location, size, at]) => {
       gl.vertexAttribPointer(location, size, gl.FLOAT, false, stride, at * 4);
       gl.enableVertexAttribArray(location);
@@ -155,13 +155,15 @@ void main()
     });
   }
 
-  function positiveW(corners, block) {
-    for (let i = block.first; i < block.first + block.count; i++) if (!(corners[9 * i + 3] > 0)) return false;
+  function positiveW(corners, block, floatsPerCorner) {
+    for (let i = block.first; i < block.first + block.count; i++) {
+      if (!(corners[floatsPerCorner * i + 3] > 0)) return false;
+    }
     return true;
   }
 
-  function drawBlock(gl, uniform, block, textures, conventions, corners) {
-    gl.uniform1i(uniform("screenSpace"), conventions.interpolation && positiveW(corners, block));
+  function drawBlock(gl, uniform, block, textures, conventions, corners, floatsPerCorner) {
+    gl.uniform1i(uniform("screenSpace"), conventions.interpolation && positiveW(corners, block, floatsPerCorner));
     gl.uniform1i(uniform("perspectiveTexCoord"), block.perspective);
     gl.uniform1i(uniform("texturing"), block.texturing);
     gl.uniform1ui(uniform("blockNumber"), block.block);
@@ -186,7 +188,9 @@ void main()
     gl.clearDepth(1);
     gl.clear(gl.DEPTH_BUFFER_BIT);
     gl.depthFunc(gl.LESS);
-    for (const block of input.blocks) drawBlock(gl, uniform, block, textures, conventions, corners);
+    for (const block of input.blocks) {
+      drawBlock(gl, uniform, block, textures, conventions, corners, input.floatsPerCorner);
+    }
   }
 
   // RGBA bytes and block numbers, GL's rows (bottom first), into the
@@ -229,7 +233,7 @@ void main()
       gl.useProgram(program);
       const target = makeTarget(gl, columns, rows);
       const corners = module.HEAPF32.slice(address / 4, address / 4 + floats);
-      const vertices = vertexInput(gl, corners);
+      const vertices = vertexInput(gl, corners, input.floatsPerCorner);
       const textures = uploadTextures(gl, module.HEAPU8, input.textures);
       gl.pixelStorei(gl.PACK_ALIGNMENT, 1);
       try {

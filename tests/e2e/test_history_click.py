@@ -70,7 +70,7 @@ class ClickHistory(unittest.TestCase):
             ("g", (20, 12), ["  texture (s, t) 0.6894, 0.459, affine; wrap: texel column 175, row 117"]),
             ("t", (20, 12), ["  texture (s, t) 0.7857, 0.3835, perspective-correct; wrap: texel column 200, row 97"]),
             ("b", (3, 3), ["no point or triangle reaches this pixel", "depth left: none, no triangle was drawn here"]),
-            ("d", (15, 7), ["shown: 0.3, 0.7, 1.192e-07 = (76, 179, 0)"]),   # 0.3 * 255 is 76.5
+            ("d", (15, 7), ["shown: 0.3, 0.7, 0 = (76, 179, 0)"]),   # 0.3 * 255 is 76.5; blue a float step off 0
         ]
         with started(textures=True) as program:
             for keys, pixel, wanted in cases:

@@ -1,8 +1,9 @@
 """Scene scripts in the real window: every golden row with its letter scene
 replaced by the scene's script shows what the snapshot program draws, screen
 pixel for screen pixel, and prints what it prints; 's' reads the file again
-and a new modification time redraws it; after each bad script the window
-prints its one line, still answers 'H' and draws 'c' as before; without
+and a new modification time redraws it; each structural mistake prints its
+warnings and draws what the script without it draws; after each bad script
+the window prints its one line, still answers 'H' and draws 'c' as before; without
 arguments 's' does nothing; bad arguments are one line and status 2."""
 
 import os
@@ -123,6 +124,26 @@ class BadScripts(unittest.TestCase):
                         printed += ["scenario 'c'"]
                         shot = shown_after(program, "c", printed)
                         self.assertTrue(shot.rgb == c_drawn.rgb, "scene c is not drawn as before")
+
+
+class WarnedScripts(unittest.TestCase):
+    def test_each_mistake_prints_its_warnings_and_draws_as_the_script_without_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "warned.lua")
+            clean = os.path.join(folder, "clean.lua")
+            write_script(path, b"myLoadIdentity()\n", 1000000000)
+            with started(args=["--scene", path]) as program:
+                printed = workbench_help()
+                program.console.wait_for(lambda got: got == printed)
+                for name, text, warnings, same_picture in script_cases.WARNED_SCRIPTS:
+                    with self.subTest(script=name):
+                        write_script(clean, same_picture, 1000000000)
+                        expected, _ = snapshot(["--scene", clean], folder)
+                        # One modification time for all, so that only 's' redraws.
+                        write_script(path, text, 1000000000)
+                        printed += ["scene '%s'" % path] + ["%s:%s" % (path, w) for w in warnings]
+                        shot = shown_after(program, "s", printed)
+                        self.assertTrue(shot.rgb == expected.rgb, "draws another picture than without the mistake")
 
 
 class WithoutArguments(unittest.TestCase):

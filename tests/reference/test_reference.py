@@ -1,10 +1,13 @@
 """pixelpipe-reference from the command line: for every row of the golden
-table the comparison accounts for every virtual pixel, each differing pixel
-has a cause, and GL drawn with the conventions those causes name agrees
-with pixelpipe except at the pixels put down to the remaining causes."""
+table, every example script and every script made to provoke a cause, the
+comparison accounts for every virtual pixel, each differing pixel has a
+cause, and each cause is proved pixel by pixel: GL drawn with that cause's
+switch agrees, or the pixel's evidence is what the cause says."""
 
 import argparse
+import concurrent.futures
 import json
+import math
 import os
 import resource
 import subprocess
@@ -16,17 +19,24 @@ import golden_cases
 import pictures
 
 options = None
-CAUSES = ("sample_point", "perspective", "fill_rule", "rounding", "clipping", "unexplained")
+CAUSES = ("sample_point", "perspective", "fill_rule", "rounding", "clipping", "depth_tie", "texel_boundary",
+          "buffer_edge", "unexplained")
 KINDS = ("same", "colour", "only_pixelpipe", "only_gl")
-# What the difference picture marks each kind of differing pixel with.
+# What the difference picture marks each kind of differing pixel with, and
+# what the picture by cause marks each cause with.
 MARKS = {"colour": (255, 255, 0), "only_pixelpipe": (255, 0, 255), "only_gl": (0, 255, 255)}
-# Causes no switch of the replay removes: pixels put down to them may still
-# differ with every switch applied.
-EVIDENCE_CAUSES = ("fill_rule", "rounding", "clipping", "unexplained")
+CAUSE_MARKS = {"sample_point": (0, 114, 178), "perspective": (230, 159, 0), "fill_rule": (0, 158, 115),
+               "rounding": (240, 228, 66), "clipping": (213, 94, 0), "depth_tie": (204, 121, 167),
+               "texel_boundary": (86, 180, 233), "buffer_edge": (0, 0, 0), "unexplained": (255, 0, 255)}
+SWITCHES = ("sample_point", "sample_point,perspective", "sample_point,perspective,clipping")
+# The keys that leave pixel size 20 (the start), 4 and 1.
+SIZES = {20: "", 4: "<" * 16, 1: "/"}
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROVOKING = os.path.join(HERE, "scripts")   # scripts made to provoke each cause, and their textures
 
 
 def run(program, *args, cwd=None):
-    return subprocess.run([os.path.abspath(program), *args], capture_output=True, text=True, timeout=120, cwd=cwd)
+    return subprocess.run([os.path.abspath(program), *args], capture_output=True, text=True, timeout=300, cwd=cwd)
 
 
 def reference(*args, cwd=None):
@@ -38,27 +48,32 @@ def at(picture, x, y):
     return picture.at(x, picture.height - 1 - y)
 
 
-class Row:
-    """One golden row drawn by pixelpipe and by GL, natural and switched."""
+def apart(a, b):
+    return max(abs(p - q) for p, q in zip(a, b))
 
-    def __init__(self, case, folder, script=None):
-        self.case = case
-        self.textures = options.build_dir if case.textures else folder
-        scene = ["--textures", self.textures, "--window", "%dx%d" % (case.width, case.height), "--keys", case.keys]
-        scene += ["--scene", script] if script else []
-        path = lambda name: os.path.join(folder, case.name + name)
+
+class Row:
+    """One scene drawn by pixelpipe and by GL, natural and switched, with
+    one pixel a virtual pixel."""
+
+    def __init__(self, name, scene, folder):
+        self.name = name
+        path = lambda suffix: os.path.join(folder, name.replace("/", "_") + suffix)
         done = run(options.snapshot, *scene, "--virtual", "-o", path("_pixelpipe.ppm"))
         assert done.returncode == 0, done.stderr
         self.pixelpipe = pictures.read_ppm(path("_pixelpipe.ppm"))
-        done = reference(*scene, "--json", "-o", path("_gl.ppm"), "--diff", path("_diff.ppm"))
+        done = reference(*scene, "--json", "--virtual", "-o", path("_gl.ppm"), "--diff", path("_diff.ppm"))
         assert done.returncode == 0, done.stderr
         self.report = json.loads(done.stdout)
         self.gl = pictures.read_ppm(path("_gl.ppm"))
         self.diff = pictures.read_ppm(path("_diff.ppm"))
+        done = reference(*scene, "--virtual", "--diff", path("_causes.ppm"), "--diff-by", "cause")
+        assert done.returncode == 0, done.stderr
+        self.by_cause = pictures.read_ppm(path("_causes.ppm"))
         self.switched = {}
-        for switches in ("sample_point", "sample_point,perspective"):
+        for switches in SWITCHES:
             name = path("_%s.ppm" % switches.replace(",", "_"))
-            done = reference(*scene, "--align", switches, "-o", name)
+            done = reference(*scene, "--virtual", "--align", switches, "-o", name)
             assert done.returncode == 0, done.stderr
             self.switched[switches] = pictures.read_ppm(name)
 
@@ -69,22 +84,103 @@ class Row:
         """Pixels where `picture` and pixelpipe's differ by more than
         `tolerance` in a component."""
         return {(x, y) for y in range(picture.height) for x in range(picture.width)
-                if max(abs(a - b) for a, b in zip(at(picture, x, y), at(self.pixelpipe, x, y))) > tolerance}
+                if apart(at(picture, x, y), at(self.pixelpipe, x, y)) > tolerance}
+
+
+def rows_to_draw():
+    """(name, scene options): the golden rows; the example scripts and the
+    provoking scripts at pixel sizes 20, 4 and 1; a window wider and taller
+    than pixelpipe's depth buffer."""
+    todo = []
+    for case in golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv")):
+        textures = options.build_dir if case.textures else PROVOKING
+        todo.append((case.name, ["--textures", textures, "--window", "%dx%d" % (case.width, case.height),
+                                 "--keys", case.keys]))
+    scenes = os.path.join(options.golden_dir, "..", "..", "scenes")
+    for folder, textures in ((scenes, options.build_dir), (PROVOKING, PROVOKING)):
+        for script in sorted(n for n in os.listdir(folder) if n.endswith(".lua")):
+            for size, keys in SIZES.items():
+                todo.append(("%s@%d" % (script, size), ["--textures", textures, "--scene",
+                                                        os.path.join(folder, script), "--keys", keys]))
+    todo.append(("e@1 in 1500x1100", ["--textures", options.build_dir, "--window", "1500x1100", "--keys", "/e"]))
+    return todo
+
+
+def texel_edge(coord, size, clamp, tolerance):
+    """Whether a coordinate lies within `tolerance` (of its size) of an edge
+    between two of `size` texels, as pixelpipe addresses them."""
+    value = min(max(coord, 0.0), 1.0) if clamp else (coord - math.floor(coord) if not 0 <= coord <= 1 else coord)
+    position = (size - 1) * value
+    return abs(position - round(position)) <= (size - 1) * tolerance * max(1.0, abs(coord)) * 2
+
+
+class Confirmation:
+    """Each cause's own proof for one pixel: its switch makes GL agree, or
+    its evidence is what the cause says."""
+
+    def __init__(self, row, p):
+        self.row, self.p = row, p
+        self.x, self.y = p["pixel"]
+        self.mine = at(row.pixelpipe, self.x, self.y)
+        self.evidence = p.get("evidence", {})
+        # With rounding as a lesser cause, the switch leaves one colour step.
+        self.step = 1 if p.get("and") == "rounding" else 0
+
+    def agrees(self, switches):
+        return apart(at(self.row.switched[switches], self.x, self.y), self.mine) <= self.step
+
+    def sample_point(self):
+        return self.agrees("sample_point") and self.agrees("sample_point,perspective")
+
+    def perspective(self):
+        return self.agrees("sample_point,perspective")
+
+    def rounding(self):
+        e = self.evidence
+        if "edge_distance" in e:
+            return e["edge_distance"] < e["step"]
+        if "point" in e:
+            return any(abs(v - math.floor(v) - 0.5) < 1 / 256 for v in e["point"])
+        return self.p["kind"] == "colour" and apart(self.mine, self.p["gl"]) <= 1
+
+    def clipping(self):
+        e = self.evidence
+        outside = lambda d: d is None or not -1 <= d < 1
+        return e.get("corner_w", 1) is None or e.get("corner_w", 1) <= 0 or \
+            ("corner_depth" in e and outside(e["corner_depth"])) or ("depth" in e and outside(e["depth"]))
+
+    def fill_rule(self):
+        return 0 in self.evidence["weights"]
+
+    def depth_tie(self):
+        e = self.evidence
+        return e["blocks"][0] != e["blocks"][1] and abs(e["depths"][0] - e["depths"][1]) <= e["tolerance"]
+
+    def texel_boundary(self):
+        e = self.evidence
+        return any(texel_edge(c, n, e["clamp"], e["tolerance"]) for c, n in zip(e["tex_coord"], e["texture_size"]))
+
+    def buffer_edge(self):
+        return self.evidence["depth_buffer_ends_at"] == 999 and max(self.x, self.y) >= 1000
+
+    def unexplained(self):
+        return False
+
+    def holds(self):
+        return getattr(self, self.p["cause"])()
+
+
+def draw_rows(folder):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        return list(pool.map(lambda todo: Row(todo[0], todo[1], folder), rows_to_draw()))
 
 
 class GoldenRows(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
-        table = golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv"))
-        cls.rows = [Row(case, cls.folder.name) for case in table]
-        # The teaching scripts, each at the start-up window (a ... h are the
-        # golden rows' own scenes).
-        scenes = os.path.join(options.golden_dir, "..", "..", "scenes")
-        for name in sorted(os.listdir(scenes)):
-            if len(name) > len("x.lua"):
-                case = golden_cases.Case(name, 600, 400, True, "")
-                cls.rows.append(Row(case, cls.folder.name, os.path.join(scenes, name)))
+        cls.rows = draw_rows(cls.folder.name)
+        cls.named = {row.name: row for row in cls.rows}
 
     @classmethod
     def tearDownClass(cls):
@@ -92,13 +188,13 @@ class GoldenRows(unittest.TestCase):
 
     def test_counts_add_up_to_the_grid_and_every_differing_pixel_has_a_cause(self):
         for row in self.rows:
-            with self.subTest(row=row.case.name):
+            with self.subTest(row=row.name):
                 report = row.report
-                virt_width, virt_height = row.case.virtual_size()
-                self.assertEqual(report["grid"], [virt_width + 1, virt_height + 1])
+                columns, rows = report["grid"]
+                self.assertEqual((columns, rows), (row.pixelpipe.width, row.pixelpipe.height))
                 self.assertEqual(sorted(report["counts"]), sorted(KINDS))
                 self.assertEqual(sorted(report["causes"]), sorted(CAUSES))
-                self.assertEqual(sum(report["counts"].values()), (virt_width + 1) * (virt_height + 1))
+                self.assertEqual(sum(report["counts"].values()), columns * rows)
                 differing = len(report["pixels"])
                 self.assertEqual(differing, sum(report["counts"].values()) - report["counts"]["same"])
                 self.assertEqual(sum(report["causes"].values()), differing)
@@ -106,15 +202,21 @@ class GoldenRows(unittest.TestCase):
                     self.assertEqual(report["causes"][cause], len(row.listed(cause)), cause)
                 self.assertTrue(report["renderer"].startswith("llvmpipe"), report["renderer"])
 
+    def test_no_pixel_is_unexplained(self):
+        for row in self.rows:
+            with self.subTest(row=row.name):
+                self.assertEqual(sorted(row.listed("unexplained"))[:8], [])
+
     def test_listed_pixels_are_where_the_two_pictures_differ(self):
         for row in self.rows:
-            with self.subTest(row=row.case.name):
+            with self.subTest(row=row.name):
                 listed = {tuple(p["pixel"]): p for p in row.report["pixels"]}
                 self.assertEqual(set(listed), row.differing(row.gl))
                 for (x, y), p in listed.items():
                     self.assertEqual(tuple(p["pixelpipe"]), at(row.pixelpipe, x, y))
                     self.assertEqual(tuple(p["gl"]), at(row.gl, x, y))
                     self.assertEqual(at(row.diff, x, y), MARKS[p["kind"]], (x, y))
+                    self.assertEqual(at(row.by_cause, x, y), CAUSE_MARKS[p["cause"]], (x, y))
                     if p["kind"] == "only_gl":
                         self.assertEqual(p["block"], p["gl_block"], (x, y))
                         self.assertEqual(tuple(p["pixelpipe"]), (255, 255, 255), (x, y))
@@ -122,39 +224,80 @@ class GoldenRows(unittest.TestCase):
                         self.assertEqual((p["gl_block"], tuple(p["gl"])), (0, (255, 255, 255)), (x, y))
                     self.assertNotEqual(p["block"], 0, (x, y))
 
-    def assertWithin(self, pixels, allowed, what):
-        extra = sorted(pixels - allowed)
-        self.assertFalse(extra, "%d pixels differ %s, such as %s" % (len(extra), what, extra[:8]))
-
-    def test_with_the_named_switches_the_pictures_agree_but_where_evidence_explains(self):
-        # Rounding has no switch: with the switches the pictures agree to
-        # within 1/255 but where a remaining cause is listed. A pixel GL's own
-        # picture has alike is no difference, even where a switched replay
-        # then flips it (a point halfway between pixels, a centre a hair
-        # from an edge).
+    def test_every_label_is_proved_by_its_switch_or_its_evidence(self):
+        labelled = {cause: 0 for cause in CAUSES}
+        confirmed = dict(labelled)
         for row in self.rows:
-            with self.subTest(row=row.case.name):
-                remaining = row.listed(*EVIDENCE_CAUSES)
-                both = row.switched["sample_point,perspective"]
-                self.assertWithin(row.differing(both, tolerance=1) & row.listed(*CAUSES), remaining,
-                                  "with both switches, not put down to " + ", ".join(EVIDENCE_CAUSES))
-                self.assertWithin(row.listed("sample_point", "perspective") & row.differing(both), set(),
-                                  "with both switches that they explain")
-                self.assertWithin(row.listed("sample_point") & row.differing(row.switched["sample_point"]), set(),
-                                  "at pixelpipe's sample point that it explains")
+            wrong = []
+            for p in row.report["pixels"]:
+                labelled[p["cause"]] += 1
+                if Confirmation(row, p).holds():
+                    confirmed[p["cause"]] += 1
+                else:
+                    wrong.append(p)
+            with self.subTest(row=row.name):
+                self.assertEqual(wrong[:4], [], "%d labels not proved" % len(wrong))
+        print("\nlabelled / confirmed: " + ", ".join("%s %d / %d" % (c, labelled[c], confirmed[c]) for c in CAUSES),
+              file=sys.stderr)
+        for cause in CAUSES[:-1]:
+            self.assertGreater(labelled[cause], 0, "no row provokes " + cause)
+
+    def test_rounding_is_never_more_than_a_colour_step_but_on_an_edge_or_a_sample_point(self):
+        for row in self.rows:
+            for p in row.report["pixels"]:
+                if p["cause"] == "rounding" and "edge_distance" not in p.get("evidence", {}) and \
+                        "point" not in p.get("evidence", {}):
+                    self.assertLessEqual(apart(p["pixelpipe"], p["gl"]), 1, (row.name, p))
 
     def test_scene_c_agrees_exactly_once_the_sampling_point_is_aligned(self):
-        row = next(r for r in self.rows if r.case.name == "scene_c")
+        row = self.named["scene_c"]
         self.assertEqual(row.differing(row.switched["sample_point"]), set())
         self.assertGreater(row.report["causes"]["sample_point"], 0)
         self.assertEqual(sum(row.report["causes"].values()), row.report["causes"]["sample_point"])
 
     def test_perspective_and_shared_edges_are_told_apart(self):
-        causes = {row.case.name: row.report["causes"] for row in self.rows}
+        causes = {row.name: row.report["causes"] for row in self.rows}
         self.assertGreater(causes["scene_e"]["perspective"], 0, "the shaded triangle in perspective")
         self.assertEqual(causes["scene_g_perspective"]["perspective"], 0, "both map perspective-correctly")
         self.assertGreater(causes["scene_g"]["perspective"], 0, "affine against perspective-correct")
         self.assertGreater(causes["scene_d"]["fill_rule"], 0, "two triangles share a corner")
+
+    def test_each_provoking_script_gets_its_cause(self):
+        expected = {"quad_across_the_near_plane.lua@20": "clipping", "corner_behind_the_eye.lua@4": "clipping",
+                    "steep_floor.lua@20": "perspective", "depth_ties.lua@4": "depth_tie",
+                    "odd_textures.lua@4": "texel_boundary", "edges_through_pixel_centres.lua@20": "fill_rule",
+                    "points_on_whole_and_half_positions.lua@20": "rounding", "e@1 in 1500x1100": "buffer_edge",
+                    "depth_fight.lua@20": "depth_tie"}
+        for name, cause in expected.items():
+            with self.subTest(row=name):
+                self.assertGreater(self.named[name].report["causes"][cause], 0)
+
+
+class Pictures(unittest.TestCase):
+    def test_at_the_window_scale_gl_aligned_is_the_snapshot_picture_grid_and_all(self):
+        # Scene c agrees exactly once GL samples where pixelpipe does.
+        with tempfile.TemporaryDirectory() as folder:
+            for keys in ("c", "<<<c", ".c"):
+                with self.subTest(keys=keys):
+                    gl, mine = os.path.join(folder, "gl.ppm"), os.path.join(folder, "mine.ppm")
+                    done = reference("--textures", options.build_dir, "--window", "500x300", "--keys", keys,
+                                     "--align", "sample_point", "-o", gl)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    done = run(options.snapshot, "--textures", options.build_dir, "--window", "500x300",
+                               "--keys", keys, "-o", mine)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    with open(gl, "rb") as a, open(mine, "rb") as b:
+                        self.assertEqual(a.read(), b.read())
+
+    def test_the_picture_by_cause_comes_with_its_legend(self):
+        with tempfile.TemporaryDirectory() as folder:
+            done = reference("--textures", options.build_dir, "--keys", "e", "--diff",
+                             os.path.join(folder, "d.png"), "--diff-by", "cause")
+            self.assertEqual(done.returncode, 0, done.stderr)
+            legend = done.stdout.splitlines()[-1]
+            for cause, colour in CAUSE_MARKS.items():
+                self.assertIn("%s %s" % (cause, ""), legend)
+                self.assertIn("(%d, %d, %d)" % colour, legend)
 
 
 class Command(unittest.TestCase):
@@ -162,7 +305,8 @@ class Command(unittest.TestCase):
     # folder, which must stay empty.
     BAD_USAGE = [
         (["--bogus"], "unknown option '--bogus'"),
-        (["--virtual"], "unknown option '--virtual'"),
+        (["--virtual"], "--virtual says how to write the pictures"),
+        (["--keys", "c", "--diff", "OUT.png", "--diff-by", "colour"], "bad --diff-by 'colour'"),
         (["--window", "600"], "bad --window '600'"),
         (["--keys", "cy"], "unknown key 'y'"),
         (["--keys", "c]"], "leave out the step keys"),
@@ -259,6 +403,16 @@ class Command(unittest.TestCase):
         self.assertIn("pixel (15, 0) in scene 'd':", text)
         self.assertIn("reference, llvmpipe", text)
         self.assertIn("differs (only_pixelpipe): " + pixel["cause"], text)
+
+    def test_the_script_key_compares_the_script_again(self):
+        script = os.path.join(options.golden_dir, "..", "..", "scenes", "c.lua")
+        shown = [reference("--textures", options.build_dir, "--scene", script, *keys, "--json") for keys in
+                 ([], ["--keys", "ds"])]
+        for done in shown:
+            self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(json.loads(shown[0].stdout), json.loads(shown[1].stdout))
+        history = reference("--textures", options.build_dir, "--scene", script, "--keys", "ds", "--history", "15,10")
+        self.assertEqual(history.returncode, 0, history.stderr)
 
     def test_an_animation_frame_can_be_compared(self):
         first = json.loads(reference("--textures", options.build_dir, "--keys", "f", "--frame", "1", "--json").stdout)

@@ -1,6 +1,8 @@
 """Scene scripts in the snapshot program: each golden row with its letter
 scene replaced by the scene's script draws the same picture, byte for byte,
-and prints the same scene messages; the pixel history is the scene's own
+and prints the same scene messages (where the built-in scene draws in a
+colour an earlier scene left, the same as the built-in scene without the
+earlier scenes: a script starts from the start-up state); the pixel history is the scene's own
 with the script lines added; every bad script is one line naming its line
 (after the program's name), status 1 and no file; the sandbox holds only
 what a scene needs."""
@@ -50,7 +52,8 @@ class GoldenRowsAsScripts(unittest.TestCase):
                                else []))
             for frame in frames:
                 with self.subTest(case=case.name, frame=frame), tempfile.TemporaryDirectory() as folder:
-                    built_in = picture_and_lines(case, letter + case.keys, folder, "built_in", *frame)
+                    built_in = picture_and_lines(case, script_cases.built_in_keys(case.name, letter, case.keys),
+                                                 folder, "built_in", *frame)
                     scripted = picture_and_lines(case, keys, folder, "scripted", *script, *frame)
                     self.assertTrue(built_in[0] == scripted[0], "the pictures differ")
                     self.assertEqual(script_cases.without_scene_lines(scripted[1]),
@@ -169,6 +172,38 @@ class BadScripts(unittest.TestCase):
                     self.assertIn(words, done.stderr.decode())
                     self.assertEqual(done.stderr.decode().count("\n"), 1)
             self.assertFalse(os.path.exists(os.path.join(folder, "out.png")))
+
+
+class WarnedScripts(unittest.TestCase):
+    def drawn(self, folder, name, text, *extra):
+        write(folder, name, text)
+        out = os.path.join(folder, name + ".ppm")
+        done = run("--scene", name, "-o", out, *extra, cwd=folder)
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        with open(out, "rb") as f:
+            return f.read(), done.stdout.decode().splitlines()
+
+    def test_each_mistake_is_a_warning_at_its_line_and_draws_as_without_it(self):
+        for name, text, warnings, same_picture in script_cases.WARNED_SCRIPTS:
+            with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
+                picture, lines = self.drawn(folder, name + ".lua", text)
+                self.assertEqual(lines, ["%s.lua:%s" % (name, w) for w in warnings])
+                expected, clean = self.drawn(folder, "clean.lua", same_picture)
+                self.assertEqual(clean, [])
+                self.assertTrue(picture == expected, "draws another picture than its script without the mistake")
+
+    def test_the_timeline_holds_the_blocks_drawn_numbered_in_drawing_order(self):
+        name, text = next((n, t) for n, t, _, _ in script_cases.WARNED_SCRIPTS if n == "begin_inside_a_block")
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "nested.lua", text)
+            done = run("--scene", "nested.lua", "--timeline", "--json", cwd=folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            blocks = json.loads(done.stdout)["blocks"]
+            self.assertEqual([(b["block"], b["source"]["line"]) for b in blocks], [(1, 5)])
+            done = run("--scene", "nested.lua", "--timeline", cwd=folder)
+            self.assertIn(": 1 blocks\nblock 1 (nested.lua:5), triangle of 3 vertices\n", done.stdout.decode())
+            done = run("--scene", "nested.lua", "--history", "20,5", cwd=folder)
+            self.assertIn("block 1 (nested.lua:5), triangle: drawn", done.stdout.decode())
 
 
 class Sandbox(unittest.TestCase):

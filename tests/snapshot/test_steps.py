@@ -145,6 +145,14 @@ class BadSteps(unittest.TestCase):
                 self.assertIn(words, done.stderr)
                 self.assertEqual(os.listdir(folder), [])
 
+    def test_the_script_key_is_no_step_key(self):
+        # 's' shows the whole script again: a history of it is a whole frame's.
+        script = os.path.join(options.golden_dir, "..", "..", "scenes", "c.lua")
+        again = run("--scene", script, "--keys", "ds", "--history", "15,10", "--json")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        first = run("--scene", script, "--history", "15,10", "--json")
+        self.assertEqual(json.loads(again.stdout), json.loads(first.stdout))
+
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()

@@ -21,6 +21,24 @@ def scripted(keys):
     return letter, keys[:last] + "s" + keys[last + 1:]
 
 
+# Golden rows whose built-in scene draws in a colour an earlier scene left
+# (g without textures, after c). A script starts every display from the
+# pipeline's start-up state, so it draws as its built-in scene drawn without
+# the scenes before it.
+COLOUR_LEFT_BEFORE = {"scene_g_no_textures"}
+
+
+def built_in_keys(name, letter, keys):
+    """The built-in keys that draw and print what the script of `letter`,
+    shown at start-up and then after `keys` (those of golden row `name`),
+    does: `letter` and the row's keys, without the earlier scenes in the
+    rows where their colour would carry over."""
+    if name not in COLOUR_LEFT_BEFORE:
+        return letter + keys
+    last = max(keys.rfind(c) for c in SCENE_LETTERS)
+    return letter + "".join(c for i, c in enumerate(keys) if i == last or c not in SCENE_LETTERS)
+
+
 def without_scene_lines(lines):
     """The lines but those that announce a scene ("scenario 'c'", "scene 'c.lua'")."""
     return [line for line in lines if not (line.startswith("scenario '") or line.startswith("scene '"))]
@@ -122,4 +140,50 @@ BAD_SCRIPTS = [
     ("no_dofile", b"dofile('/etc/passwd')\n", "1: attempt to call a nil value (global 'dofile')"),
     ("no_patterns", b"string.rep('a', 30):find('.-.-.-.-b')\n",
      "1: attempt to call a nil value (method 'find')"),
+    ("lines_primitive", b"myColor(1, 0, 0)\nmyBegin(LINES)\n",
+     "2: LINES is not a primitive of this pipeline: POINTS or TRIANGLES"),
+    ("lines_primitive_as_text", b"myBegin('QUADS')\n", "1: QUADS is not a primitive of this pipeline: POINTS or TRIANGLES"),
+    ("misspelt_call", b"myBegin(TRIANGLES)\nmyColour(1, 0, 0)\n",
+     "2: attempt to call a nil value (global 'myColour'): did you mean myColor?"),
+    ("miscased_call", b"myloadidentity()\n",
+     "1: attempt to call a nil value (global 'myloadidentity'): did you mean myLoadIdentity?"),
+    ("unknown_call", b"myCircle(0, 0, 1)\n", "1: attempt to call a nil value (global 'myCircle')"),
+]
+
+RED_LEFT = b"myColor(1, 0, 0)\nmyBegin(TRIANGLES)\nmyVertex(-1, -1, 0) myVertex(0, -1, 0) myVertex(-1, 1, 0)\nmyEnd()\n"
+BLUE_RIGHT = b"myColor(0, 0, 1)\nmyBegin(TRIANGLES)\nmyVertex(0, -1, 0) myVertex(1, -1, 0) myVertex(1, 1, 0)\nmyEnd()\n"
+
+# (name, script text, the warning lines after "NAME.lua:" it prints, a script
+# without the mistake that draws the same picture): the structural mistakes
+# that draw what they draw without a word but for the warning, status 0.
+WARNED_SCRIPTS = [
+    ("missing_end", RED_LEFT + b"myBegin(TRIANGLES)\nmyVertex(0, -1, 0) myVertex(1, -1, 0) myVertex(1, 1, 0)\n",
+     ["5: warning: myBegin without myEnd: 3 vertices not drawn"], RED_LEFT),
+    ("vertex_outside_a_block", RED_LEFT + b"myVertex(0.5, 0.5, 0)\n",
+     ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one"], RED_LEFT),
+    ("vertex_before_any_block", b"myVertex(0.5, 0.5, 0)\n" + RED_LEFT,
+     ["1: warning: myVertex outside a block (before any myBegin): not drawn as part of one"], RED_LEFT),
+    ("triangles_of_four", b"myColor(1, 0, 0)\nmyBegin(TRIANGLES)\n"
+     b"myVertex(-1, -1, 0) myVertex(0, -1, 0) myVertex(-1, 1, 0) myVertex(1, 1, 0)\nmyEnd()\n",
+     ["2: warning: a TRIANGLES block of 4 vertices: a block draws one triangle, from its first 3 vertices; "
+      "begin a block for each triangle"], RED_LEFT),
+    ("triangles_of_six", b"myColor(1, 0, 0)\nmyBegin(TRIANGLES)\n"
+     b"myVertex(-1, -1, 0) myVertex(0, -1, 0) myVertex(-1, 1, 0)\n"
+     b"myVertex(0, -1, 0) myVertex(1, -1, 0) myVertex(1, 1, 0)\nmyEnd()\n",
+     ["2: warning: a TRIANGLES block of 6 vertices: a block draws one triangle, from its first 3 vertices; "
+      "begin a block for each triangle"], RED_LEFT),
+    ("triangles_of_two", RED_LEFT + b"myBegin(TRIANGLES)\nmyVertex(0, -1, 0) myVertex(1, -1, 0)\nmyEnd()\n",
+     ["5: warning: a TRIANGLES block of 2 vertices: a triangle needs 3, nothing drawn"], RED_LEFT),
+    ("begin_inside_a_block", b"myColor(1, 0, 0)\nmyBegin(TRIANGLES)\nmyVertex(-1, -1, 0) myVertex(0, -1, 0)\n"
+     + BLUE_RIGHT,
+     ["5: warning: myBegin inside the block begun at line 2: its 2 vertices not drawn (end it with myEnd first)"],
+     BLUE_RIGHT),
+    ("points_beyond_the_block", b"myColor(0, 1, 0)\nmyBegin(POINTS)\nfor i = 1, 60 do myVertex(i / 60, 0, 0) end\n"
+     b"myEnd()\n", ["2: warning: a block of 60 vertices: it holds 50, 10 not drawn"],
+     b"myColor(0, 1, 0)\nmyBegin(POINTS)\nfor i = 1, 50 do myVertex(i / 60, 0, 0) end\nmyEnd()\n"),
+    ("every_frame_once", b"frames = 3\nfunction draw(frame)\n  myBegin(POINTS)\n  myVertex(0, 0, 0)\nend\n",
+     ["3: warning: myBegin without myEnd: 1 vertex not drawn"], b"frames = 3\nfunction draw(frame) end\n"),
+    ("several_at_their_lines", RED_LEFT + b"myVertex(0, 0, 0)\nmyBegin(POINTS)\n",
+     ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one",
+      "6: warning: myBegin without myEnd: 0 vertices not drawn"], RED_LEFT),
 ]

@@ -89,7 +89,12 @@ const Rgb Grey10 = {10, 10, 10}, Grey11 = {11, 11, 11}, Grey30 = {30, 30, 30};
 const Case Cases[] = {
     {"sample point", Red, White, Red, Red, true, {0.5f, 0.25f, 0.25f}, 0, 1, Cause::SamplePoint},
     {"perspective", Grey10, Grey30, Grey30, Grey10, true, {0.5f, 0.25f, 0.25f}, 0, 1, Cause::Perspective},
-    {"colour within 1/255", Grey10, Grey30, Grey30, Grey11, true, {0.5f, 0.25f, 0.25f}, 0, 1, Cause::Rounding},
+    {"GL's own colour within 1/255", Grey10, Grey11, Grey30, Grey30, true, {0.5f, 0.25f, 0.25f}, 0, 1,
+     Cause::Rounding},
+    {"within 1/255 once interpolated as pixelpipe does", Grey10, Grey30, Grey30, Grey11, true,
+     {0.5f, 0.25f, 0.25f}, 0, 1, Cause::Perspective},
+    {"within 1/255 once sampled where pixelpipe does", Grey10, Grey30, Grey11, Grey11, true,
+     {0.5f, 0.25f, 0.25f}, 0, 1, Cause::SamplePoint},
     {"centre on an edge", Red, White, White, White, true, {0, 0.5f, 0.5f}, 0, 1, Cause::FillRule},
     {"centre a hair inside an edge", Red, White, White, White, true, {1e-4f, 0.5f, 0.5f}, 0, 1, Cause::Rounding},
     {"depth beyond the far plane", Red, White, White, White, true, {0.5f, 0.25f, 0.25f}, 1.5f, 1, Cause::Clipping},
@@ -107,7 +112,7 @@ TEST(Causes, EachPixelGetsTheFirstCauseThatExplainsIt)
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
         ComparedFrame frame = frameOf(c);
-        Replays gl = {glPicture(c.natural), glPicture(c.samplePoint), glPicture(c.interpolation)};
+        Replays gl = {glPicture(c.natural), glPicture(c.samplePoint), glPicture(c.interpolation), GlPicture()};
         Comparison result = compare(frame, gl, 8);
         ASSERT_EQ(result.pixels.size(), 1u);
         EXPECT_EQ(causeName(result.pixels[0].cause), std::string(causeName(c.cause)));
@@ -115,10 +120,38 @@ TEST(Causes, EachPixelGetsTheFirstCauseThatExplainsIt)
     }
 }
 
+TEST(Causes, RoundingIsSecondToACauseThatLeavesOneColourStep)
+{
+    Case c = {"perspective", Grey10, Grey30, Grey30, Grey11, true, {0.5f, 0.25f, 0.25f}, 0, 1, Cause::Perspective};
+    Replays gl = {glPicture(c.natural), glPicture(c.samplePoint), glPicture(c.interpolation), GlPicture()};
+    EXPECT_TRUE(comparePixel(frameOf(c), gl, 8, 0, 0).alsoRounding);
+    gl.interpolation = glPicture(Grey10);
+    EXPECT_FALSE(comparePixel(frameOf(c), gl, 8, 0, 0).alsoRounding);
+}
+
+TEST(Causes, TwoTrianglesAtOneDepthAreADepthTie)
+{
+    Case c = {"tie", Red, Blue, Blue, Blue, true, {0.5f, 0.25f, 0.25f}, 0.25f, 1, Cause::DepthTie};
+    ComparedFrame frame = frameOf(c);
+    BlockRecord second = triangle(1, 0.25f);
+    second.block = 2;
+    frame.record.blocks.push_back(second);
+    PixelTest hidden = frame.tests[0];
+    hidden.block = 2;
+    hidden.verdict = Verdict::Hidden;
+    frame.tests.push_back(hidden);
+    Replays gl = {glPicture(c.natural), glPicture(c.samplePoint), glPicture(c.interpolation), GlPicture()};
+    DifferingPixel p = comparePixel(frame, gl, 8, 0, 0);
+    EXPECT_STREQ(causeName(p.cause), "depth_tie");
+    EXPECT_NE(p.evidence.find("\"blocks\": [1, 2]"), std::string::npos) << p.evidence;
+    frame.tests[1].depth = 0.5f;   // a clear depth apart is no tie
+    EXPECT_STREQ(causeName(comparePixel(frame, gl, 8, 0, 0).cause), "unexplained");
+}
+
 TEST(Causes, PixelsAlikeInGlsOwnPictureAreSameAndNotListed)
 {
     Case c = {"same", Red, Red, Blue, Blue, true, {0.5f, 0.25f, 0.25f}, 0, 1, Cause::Unexplained};
-    Replays gl = {glPicture(c.natural), glPicture(c.samplePoint), glPicture(c.interpolation)};
+    Replays gl = {glPicture(c.natural), glPicture(c.samplePoint), glPicture(c.interpolation), GlPicture()};
     Comparison result = compare(frameOf(c), gl, 8);
     EXPECT_TRUE(result.pixels.empty());
     EXPECT_EQ(result.counts[(int)Difference::Same], 1);
@@ -136,7 +169,7 @@ TEST(Causes, KindsFollowWhichSideDrewThePixel)
     for (const auto& k : kinds) {
         Case c = {"kind", k.pixelpipe, k.gl, k.gl, k.gl, false, {}, 0, 1, Cause::Unexplained};
         ComparedFrame frame = frameOf(c);
-        Replays gl = {glPicture(k.gl), glPicture(k.gl), glPicture(k.gl)};
+        Replays gl = {glPicture(k.gl), glPicture(k.gl), glPicture(k.gl), GlPicture()};
         EXPECT_EQ(comparePixel(frame, gl, 8, 0, 0).kind, k.kind);
         RgbImage diff = differencePicture(frame, gl.natural);
         EXPECT_EQ(Rgb({diff.rgb[0], diff.rgb[1], diff.rgb[2]}), k.mark);

@@ -11,6 +11,7 @@
 #include "mygl.h"
 #include "scenario.h"
 #include "shell.h"
+#include "text_format.h"
 
 namespace {
 
@@ -165,6 +166,37 @@ TEST_F(History, AnOutsidePixelNamesTheEdgeThatExcludesIt)
     EXPECT_GE(e.weights[2], 0);
     EXPECT_NE(historyText(h).find("beyond the edge from corner 2 to corner 0"), std::string::npos)
         << historyText(h);
+}
+
+// Values the arithmetic put a float step or two off a whole number read as
+// that number; the event keeps them as they are, for the JSON.
+TEST(Readable, AFewFloatStepsFromAWholeNumberReadAsIt)
+{
+    struct Case {
+        float value;
+        const char* text;
+        const char* signedText;
+    } cases[] = {
+        {1.192e-07f, "0", "0"},        {-8.742e-08f, "0", "-0"},   {0.99999994f, "1", "1"},
+        {3.0000002f, "3", "3"},        {-2.9999998f, "-3", "-3"},  {0.5f, "0.5", "0.5"},
+        {1e-5f, "1e-05", "1e-05"},     {0.1f, "0.1", "0.1"},       {1000000.06f, "1e+06", "1e+06"},
+        {NAN, "nan", "nan"},           {-INFINITY, "-inf", "-inf"}, {-0.0f, "0", "-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(format("%.4g", readable(c.value)), c.text);
+        EXPECT_EQ(format("%.4g", readableSigned(c.value)), c.signedText);
+    }
+    EXPECT_EQ(readable(1.000001f), 1.000001f) << "eight steps are a value of its own";
+}
+
+TEST_F(History, AColourAFloatStepFromZeroReadsZeroInTheText)
+{
+    CurrScenario = 'd';
+    displayCallback();
+    PixelHistory h = historyOf(15, 7, 0);
+    EXPECT_GT(h.shown[2], 0.0f);
+    EXPECT_NE(historyText(h).find("shown: 0.3, 0.7, 0 = (76, 179, 0)\n"), std::string::npos) << historyText(h);
 }
 
 // Equal depths: the second triangle is hidden because the test is strict.

@@ -46,6 +46,25 @@ TEST_F(SceneScripts, ADisplayLeavesNoTextureTextureModeOrScriptLineBehind)
     }
 }
 
+// The colour, texture coordinate and vertices a display (or a built-in
+// scene) leaves behind do not reach the next display of a script.
+TEST_F(SceneScripts, EveryDisplayStartsFromTheStartUpState)
+{
+    const char* triangle = "myBegin(TRIANGLES) myVertex(-1, -1, 0) myVertex(1, -1, 0) myVertex(1, 1, 0) myEnd()\n";
+    const Rgb black = {0, 0, 0};
+    show(std::string("myColor(0, 1, 0)\nmyTexCoord(0.5, 0.5)\n") + triangle);
+    EXPECT_EQ(canvas::shown.at(25, 5), (Rgb{0, 255, 0}));
+    show(triangle);
+    EXPECT_EQ(canvas::shown.at(25, 5), black);
+    printedBy([&] { keyCallback('c', 0, 0); });
+    show(triangle);
+    EXPECT_EQ(canvas::shown.at(25, 5), black);
+    EXPECT_EQ(CurrTexCoord[0], 0.0f);
+    printedBy([&] { show("myColor(1, 0, 0)\nmyBegin(POINTS) myVertex(0, 0, 0)\n"); });
+    show("myEnd()\n");   // the vertex of the block left open is gone
+    EXPECT_EQ(canvas::shown.at(15, 10), White);
+}
+
 TEST_F(SceneScripts, AHistoryRedrawPrintsNothingAndNamesTheLinesOfTheFrameAsked)
 {
     const char* text =

@@ -48,8 +48,8 @@ function nativeReference(row) {
   const scene = ["--window", `${row.width}x${row.height}`, "--keys", row.keys, "--textures", folder];
   const run = (args) => execFileSync(referenceProgram, [...scene, ...args], { encoding: "utf8", maxBuffer: 1 << 26 });
   const natural = path.join(scratch, `${row.name}.ppm`), aligned = path.join(scratch, `${row.name}-aligned.ppm`);
-  const result = JSON.parse(run(["--json", "-o", natural]));
-  run(["--align", "sample_point,perspective", "-o", aligned]);
+  const result = JSON.parse(run(["--json", "--virtual", "-o", natural]));
+  run(["--align", "sample_point,perspective", "--virtual", "-o", aligned]);
   return { result, natural: readPpm(natural), aligned: readPpm(aligned) };
 }
 

@@ -19,6 +19,7 @@ export const webDir = path.resolve(process.env.PIXELPIPE_WEB_DIR || path.join(ro
 
 const Types = {
   ".html": "text/html; charset=utf-8",
+  ".css": "text/css",
   ".js": "text/javascript",
   ".mjs": "text/javascript",
   ".wasm": "application/wasm",
@@ -101,15 +102,19 @@ export function percentEncoded(bytes) {
 }
 
 // Opens the page with options { size: [w, h], textures: false, scene (the
-// bytes or text of a scene script), query, hash } and waits for its first
-// picture.
+// bytes or text of a scene script), query, hash, viewport: [w, h], window }
+// and waits for its first picture. Unless `window` is false, the page starts
+// as the window program starts (?window); the tests of the window's
+// behaviour rely on that.
 export async function openPage(browser, baseUrl, options = {}) {
   const params = new URLSearchParams(options.query || {});
+  if (options.window !== false) params.set("window", "");
   if (options.size) params.set("size", options.size.join("x"));
   if (options.textures === false) params.set("textures", "no");
   let search = params.toString();
   if (options.scene !== undefined) search += (search ? "&" : "") + "scene=" + percentEncoded(options.scene);
-  const page = await browser.newPage();
+  const page = await browser.newPage(options.viewport ? { viewport: { width: options.viewport[0],
+    height: options.viewport[1] } } : {});
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => message.type() === "error" && errors.push(`console: ${message.text()}`));
@@ -117,7 +122,7 @@ export async function openPage(browser, baseUrl, options = {}) {
   await page.goto(`${baseUrl}index.html?${search}${options.hash ? "#" + options.hash : ""}`);
   const screen = new Screen(page, errors);
   if (options.waitForStart !== false) await screen.settle();
-  await page.locator("#screen").focus();
+  if (options.window !== false) await page.locator("#screen").focus();
   return screen;
 }
 
@@ -140,9 +145,12 @@ export class Screen {
     if (settle) await this.settle();
   }
 
+  // A click at canvas pixel (x, y), wherever the page has scaled the canvas to.
   async click(x, y) {
     const box = await this.page.locator("#screen").boundingBox();
-    await this.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    const width = await this.page.evaluate(() => document.getElementById("screen").width);
+    const height = await this.page.evaluate(() => document.getElementById("screen").height);
+    await this.page.mouse.click(box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height);
   }
 
   // The canvas as { width, height, rgba }.
@@ -187,9 +195,9 @@ export const snapshotProgram = process.env.PIXELPIPE_SNAPSHOT || path.join(root,
 
 // What one of the tables beside this file prints as JSON; the helpers it
 // shares with the other suites are found in tests/support.
-function pythonTable(script) {
+function pythonTable(script, args = []) {
   const env = { ...process.env, PYTHONPATH: path.join(root, "tests", "support") };
-  return JSON.parse(execFileSync("python3", [path.join(here, script)], { encoding: "utf8", maxBuffer: 1 << 26, env }));
+  return JSON.parse(execFileSync("python3", [path.join(here, script), ...args], { encoding: "utf8", maxBuffer: 1 << 26, env }));
 }
 
 // The golden table (see golden_table.py).
@@ -252,9 +260,11 @@ export function pictureDifferences(canvas, ppm) {
   return found;
 }
 
-// The bad scene scripts (see script_table.py): [{ name, bytes (base64), line }].
-export function scriptTable() {
-  return pythonTable("script_table.py");
+// The tables of scene scripts (see script_table.py): the bad scripts
+// [{ name, bytes (base64), line }], "warned" [{ name, bytes, warnings,
+// same }] and "start_state" {row: built-in keys}.
+export function scriptTable(which = "bad") {
+  return pythonTable("script_table.py", which === "bad" ? [] : [which]);
 }
 
 export const Tolerance = 2;   // per channel, as the window tests allow

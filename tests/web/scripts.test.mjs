@@ -13,6 +13,7 @@ import {
 } from "./harness.mjs";
 
 const table = goldenTable();
+const startState = scriptTable("start_state");
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
 const sceneLine = (line) => line.startsWith("scenario '") || line.startsWith("scene '");
 let pages;
@@ -48,7 +49,16 @@ describe("golden rows drawn by their scene's script", () => {
       await opened({ size: [row.width, row.height], textures: row.textures, scene }, async (screen) => {
         await screen.press(keys);
         const canvas = await screen.canvas();
-        assertGolden(canvas, row);
+        if (row.name in startState) {
+          // The built-in scene draws in a colour an earlier scene left; the
+          // script from the start-up state, as the built-in scene alone.
+          const alone = snapshotOfScript("", {
+            keys: startState[row.name], window: [row.width, row.height], textures: row.textures ? undefined : noTextures,
+          });
+          assert.equal(pictureDifferences(canvas, alone.picture).length, 0, "differs from the scene drawn alone");
+        } else {
+          assertGolden(canvas, row);
+        }
         const snapshot = snapshotOfScript(scene, {
           keys, window: [row.width, row.height], textures: row.textures ? undefined : noTextures,
         });
@@ -90,6 +100,31 @@ describe("bad scripts", () => {
   }
 });
 
+describe("structural mistakes", () => {
+  for (const script of scriptTable("warned")) {
+    test(`${script.name} prints its warnings and draws as the script without the mistake`, async () => {
+      const text = Buffer.from(script.bytes, "base64");
+      await opened({ scene: text }, async (screen) => {
+        const lines = (await screen.lines()).filter((line) => !sceneLine(line));
+        assert.deepEqual(lines, script.warnings.map((warning) => `scene.lua:${warning}`));
+        const same = snapshotOfScript(Buffer.from(script.same, "base64"));
+        const differing = pictureDifferences(await screen.canvas(), same.picture);
+        assert.equal(differing.length, 0, `draws another picture: ${JSON.stringify(differing.slice(0, 3))}`);
+      });
+    });
+  }
+
+  test("a myBegin inside a block leaves one chip, block 1, on the timeline strip", async () => {
+    const nested = scriptTable("warned").find((script) => script.name === "begin_inside_a_block");
+    await opened({ scene: Buffer.from(nested.bytes, "base64") }, async (screen) => {
+      await screen.press("]");
+      const chips = screen.page.locator("#chips button");
+      assert.equal(await chips.count(), 1);
+      assert.match(await chips.nth(0).getAttribute("title"), /^block 1: /);
+    });
+  });
+});
+
 describe("a script from a file", () => {
   test("is drawn as its ?scene= twin; one that is not text, or too long, gets the command line's line", async () => {
     const row = table.cases.find((r) => r.name === "scene_c");
@@ -97,7 +132,8 @@ describe("a script from a file", () => {
     await opened({}, async (screen) => {
       await screen.page.locator("#openScript").setInputFiles(path.join(root, "scenes", "c.lua"));
       await screen.settle();
-      await screen.page.waitForFunction(() => document.getElementById("console").textContent.includes("scene '"));
+      await screen.page.waitForFunction(() => pixelpipePage.scriptsRan === 1);
+      await screen.settle();
       assertGolden(await screen.canvas(), row);
       const drawn = await screen.canvas();
       screen.page.on("dialog", (dialog) => dialog.accept());

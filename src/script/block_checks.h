@@ -1,0 +1,40 @@
+// The mistakes with blocks that the pipeline draws past without a word: a
+// myBegin never ended, a myBegin inside a block, a myVertex outside one, a
+// triangle block that is not one triangle's three vertices, a block beyond
+// its 50 vertices. Each is one warning line
+// "NAME:LINE: warning: ...", with the script's other messages; the display
+// draws exactly what it would draw without the checks.
+#ifndef BLOCK_CHECKS_H
+#define BLOCK_CHECKS_H
+
+#include <set>
+#include <string>
+#include <utility>
+
+struct lua_State;
+
+class BlockChecks {
+public:
+    explicit BlockChecks(const std::string& scriptName) : name(scriptName) {}
+
+    // The pipeline calls, as the script makes them; `L` tells the line,
+    // looked up only where a warning or a later one needs it.
+    void begun(lua_State* L);
+    void vertex(lua_State* L);
+    // A myEnd that draws the block of `type` (POINTS or TRIANGLES).
+    void ended(int type);
+    // The chunk or a frame of draw(frame) ran to its end.
+    void frameEnds();
+
+private:
+    void warn(int line, int kind, const std::string& what);
+
+    std::string name;
+    bool inBlock = false;
+    bool anyBlock = false;
+    int begunAt = 0;      // the line of the block's myBegin
+    long long vertices = 0;   // myVertex calls since the block's myBegin
+    std::set<std::pair<int, int>> said;   // (line, kind): once a display
+};
+
+#endif

@@ -1,0 +1,21 @@
+-- Odd-sized textures (5 x 3 and 7 x 7) whose coordinates cross texel
+-- edges on pixel centres: affine, then perspective-correct.
+local function quad(texture, x0, x1, y0, y1, z0, z1)
+  myBindTexture(texture)
+  myBegin(TRIANGLES)
+  myTexCoord(0, 0) myVertex(x0, y0, z0)
+  myTexCoord(1, 0) myVertex(x1, y0, z0)
+  myTexCoord(1, 1) myVertex(x1, y1, z1)
+  myEnd()
+  myBegin(TRIANGLES)
+  myTexCoord(0, 0) myVertex(x0, y0, z0)
+  myTexCoord(1, 1) myVertex(x1, y1, z1)
+  myTexCoord(0, 1) myVertex(x0, y1, z1)
+  myEnd()
+end
+quad("odd5x3.ppm", -1, 0, -1, 0, 0, 0)
+quad("odd7x7.ppm", 0, 1, -1, 0, 0, 0)
+myPerspectiveCorrect(true)
+myFrustum(-0.1, 0.1, -0.075, 0.075, 0.1, 10)
+quad("odd5x3.ppm", -1, 0, 0.1, 1, -1, -3)
+quad("odd7x7.ppm", 0, 1, 0.1, 1, -1, -3)
