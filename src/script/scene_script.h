@@ -25,8 +25,8 @@ const long long TestedPixels = 20000000;       // pixels of triangle boxes teste
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
 const long long DisplayInstructions = 60000000;
 const long long DisplayVertices = 500000;
-const long long DisplayTestedPixels = 60000000;
-const long long DisplayDrawnPixels = 2000000;
+const long long DisplayTestedPixels = 150000000;
+const long long DisplayDrawnPixels = 15000000;
 // Library work inside one instruction counts as instructions: each
 // BytesPerInstruction bytes of a long string made (or of a text loaded),
 // each element a table call walks, each value a call returns.
