@@ -24,9 +24,9 @@ let autoRunTimer = 0;
 // never came back (a tab ended while it ran) is not run again by itself.
 const RanKey = StorageKey + ".ran";
 
-function keep(text) {
+function keep(text, aboutToRun = true) {
   try {
-    localStorage.setItem(RanKey, "no");
+    localStorage.setItem(RanKey, aboutToRun ? "no" : "yes");
     localStorage.setItem(StorageKey, text);
   } catch {
     // nothing kept
@@ -367,6 +367,6 @@ playground.onReady(async () => {
 // the editor takes no more.
 pixelpipePage.onEnd(() => {
   if (!editor) return;
-  keep(editor.text());
+  keep(editor.text(), false);   // no run is under way
   editor.setEditable(false);
 });
