@@ -17,7 +17,7 @@ void BM_step(benchmark::State& state, char letter, int pixelSize, StepCursor fro
 {
     useWindowAtPixelSize(pixelSize);
     CurrScenario = letter;
-    Workbench = true;
+    turnWorkbenchOn();
     QuietMessages quiet;
     for (auto _ : state) {
         Step = from;

@@ -172,7 +172,7 @@ void measureSteps(char letter, int pixelSize)
 {
     useWindowAtPixelSize(pixelSize);
     CurrScenario = letter;
-    Workbench = true;
+    turnWorkbenchOn();
     QuietMessages quiet;
     Step = {true, 0, 1, 10, false};
     int turn = 0;

@@ -6,10 +6,9 @@
 #include <cstring>
 
 #include "messages.h"
-#include "screen.h"
 #include "shell.h"
-#include "stepping.h"
 #include "user_scene.h"
+#include "workbench.h"
 
 bool Workbench = false;
 
@@ -17,6 +16,12 @@ namespace {
 
 const int MinPixelSize = 1;
 const int MaxPixelSize = 40;
+
+// A new scene is shown whole.
+void wholeFrame()
+{
+    if (WorkbenchTools* tools = workbenchTools()) tools->wholeFrame();
+}
 
 void chooseScene(unsigned char key)
 {
@@ -63,7 +68,20 @@ void togglePerspective(unsigned char)
     message("perspective correct texture mapping %s\n", PCTexMap ? "ON" : "OFF");
 }
 
-void step(unsigned char key) { stepKey((char)key); }
+// The workbench keys reach the tools only in the workbench, where a front
+// end has installed them.
+template <typename Move>
+void onTools(Move move)
+{
+    if (WorkbenchTools* tools = workbenchTools()) move(*tools);
+}
+
+void nextBlock(unsigned char) { onTools([](WorkbenchTools& t) { t.stepBlocks(1); }); }
+void previousBlock(unsigned char) { onTools([](WorkbenchTools& t) { t.stepBlocks(-1); }); }
+void nextTest(unsigned char) { onTools([](WorkbenchTools& t) { t.stepTests(1); }); }
+void previousTest(unsigned char) { onTools([](WorkbenchTools& t) { t.stepTests(-1); }); }
+void showWholeFrame(unsigned char) { onTools([](WorkbenchTools& t) { t.stepToWholeFrame(); }); }
+void depthView(unsigned char) { onTools([](WorkbenchTools& t) { t.toggleDepthView(); }); }
 
 const KeyCommand Commands[] = {
     {"abcdefgh", "a-h", "scenes", "a-h  displays the given scenario\n", false, true, chooseScene},
@@ -75,12 +93,14 @@ const KeyCommand Commands[] = {
     {"<", "<", "smaller pixels", "<    decrease the virtual pixel size\n", false, false, smallerPixels},
     {">", ">", "larger pixels", ">    increase the virtual pixel size\n", false, false, largerPixels},
     {"t", "t", "perspective-correct texturing", nullptr, false, false, togglePerspective},
-    {"]", "]", "next block", "]    step to the end of the next block\n", true, false, step},
-    {"[", "[", "previous block", "[    step back to the end of the previous block\n", true, false, step},
-    {"=", "=", "next pixel test", "=    step one pixel test further in the block\n", true, false, step},
-    {"-", "-", "previous pixel test", "-    step one pixel test back\n", true, false, step},
-    {"0", "0", "whole frame", "0    show the whole frame again\n", true, false, step},
-    {"z", "z", "depth view", "z    depth view on and off\n", true, false, step},
+    {"]", "]", "next block", "]    step to the end of the next block\n", true, false, nextBlock},
+    {"[", "[", "previous block", "[    step back to the end of the previous block\n", true, false,
+     previousBlock},
+    {"=", "=", "next pixel test", "=    step one pixel test further in the block\n", true, false,
+     nextTest},
+    {"-", "-", "previous pixel test", "-    step one pixel test back\n", true, false, previousTest},
+    {"0", "0", "whole frame", "0    show the whole frame again\n", true, false, showWholeFrame},
+    {"z", "z", "depth view", "z    depth view on and off\n", true, false, depthView},
     {"s", "s", "the scene script", "s    shows the scene script again, read afresh\n", true, true, showUserScene},
 };
 
@@ -113,7 +133,7 @@ const KeyCommand* commandOf(unsigned char key)
 bool isStepKey(unsigned char key)
 {
     const KeyCommand* c = commandOf(key, true);
-    return c && c->run == step;
+    return c && c->workbenchOnly && !c->choosesScene;   // all of them but 's'
 }
 
 bool isCommandKey(unsigned char key)
@@ -160,10 +180,4 @@ void printWorkbenchHelp()
     message("Step keys:\n");
     for (const KeyCommand& c : Commands)
         if (c.workbenchOnly) message("%s", c.helpLine);
-}
-
-void keyCallback(unsigned char key, int /*x*/, int /*y*/)
-{
-    if (const KeyCommand* c = commandOf(key)) c->run(key);
-    ScreenRedisplay();
 }

@@ -26,6 +26,9 @@ extern bool Workbench;
 const KeyCommand* commandOf(unsigned char key);
 const KeyCommand* commandOf(unsigned char key, bool workbench);
 
+// Whether `key` does something here ('q' included).
+bool isCommandKey(unsigned char key);
+
 // Whether `key` steps through a frame or shows its depth (] [ = - 0 z):
 // the keys that leave less than the whole frame on the screen.
 bool isStepKey(unsigned char key);
@@ -38,6 +41,9 @@ char sceneAfter(const std::string& keys, char scene);
 // the workbench keys.
 std::string keyDescriptions(bool workbench);
 std::string keyNames(bool workbench);
+
+// The key table, as the 'H' key prints it.
+void printHelp();
 
 // The workbench keys under a title line, one line each, in the form of the
 // help lines.

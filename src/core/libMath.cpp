@@ -3,7 +3,6 @@
 #include "libMath.h"
 
 #include <cmath>
-#include <cstdio>
 
 void vSub(float* ans, const float* a, const float* b)
 {
@@ -46,11 +45,6 @@ void vCopy(float* a, const float* b)
     for (int d = 0; d < 4; d++) a[d] = b[d];
 }
 
-void vPrint(const float* v)
-{
-    printf("%6.3f %6.3f %6.3f %6.3f\n", v[0], v[1], v[2], v[3]);
-}
-
 void tmIden(Matrix m)
 {
     for (int i = 0; i < 4; i++)
@@ -91,14 +85,6 @@ void tmTranspose(Matrix tpmat, const Matrix mat)
 void tmPutcol(const float* v, Matrix m, int col)
 {
     for (int n = 0; n < 3; n++) m[n][col] = v[n];
-}
-
-void tmPrint(const Matrix m)
-{
-    for (int i = 0; i < 4; i++) {
-        for (int j = 0; j < 4; j++) printf("%6.3f ", m[i][j]);
-        printf("\n");
-    }
 }
 
 // Rodrigues' formula, R = c I + s [k]x + (1 - c) k k^T, with the axis used

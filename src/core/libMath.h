@@ -12,7 +12,6 @@ void vNorm(float* v);
 void vXprod(float* v, const float* a, const float* b);   // v must not alias a or b
 void vXprodnorm(float* v, const float* a, const float* b);
 void vCopy(float* a, const float* b);                     // four components
-void vPrint(const float* v);
 
 void tmIden(Matrix m);
 void tmMultVec(float* a, const Matrix m, const float* v); // a must not alias v
@@ -20,7 +19,6 @@ void tmMultMat(Matrix ans, const Matrix a, const Matrix b); // ans must not alia
 void tmCopy(Matrix b, const Matrix a);                    // destination first
 void tmTranspose(Matrix tpmat, const Matrix mat);
 void tmPutcol(const float* v, Matrix m, int col);         // rows 0 ... 2 only
-void tmPrint(const Matrix m);
 void tmRotkth(Matrix mat, const float* k, float th);      // th in radians
 
 #endif

@@ -35,6 +35,19 @@ PixelEvent pixelTest(int type, int x, int y)
     return event;
 }
 
+void blockDrawn()
+{
+    Listener->block++;
+}
+
+bool frameEnds()
+{
+    bool shown = Listener->swapped();
+    Listener->frame++;
+    Listener->block = 0;
+    return shown;
+}
+
 Listening::Listening(FrameListener& listener) : before(Listener)
 {
     listener.frame = 1;

@@ -118,6 +118,12 @@ bool walkBlock(const VLIST& list, const Box& box, Box& part);
 // A pixel test at (x, y) of the block under way, not yet decided.
 PixelEvent pixelTest(int type, int x, int y);
 
+// The listener's frame and block counters move here alone. A block is drawn
+// (myEnd); the frame ends (FrameSwap), which returns whether the swap
+// reaches the screen. Only while a listener is installed.
+void blockDrawn();
+bool frameEnds();
+
 // Installs a listener for its lifetime: the frames and blocks it sees are
 // counted from the first.
 class Listening {

@@ -71,7 +71,7 @@ void myVertex(float x, float y, float z)
 // follows before any myEnd starts no block of its own.
 void myEnd()
 {
-    if (Listener) Listener->block++;
+    if (Listener) blockDrawn();
     Vlist.transform();
     if (Vlist.mode == POINTS)
         Vlist.render_points();

@@ -45,22 +45,8 @@ void FrameSwap();
 // scene, by its own name).
 std::string sceneName(char letter);
 
-// Whether `key` does something here ('q' included): see keys.h.
-bool isCommandKey(unsigned char key);
-
 // A new virtual pixel size: the point size, the message, the reshape.
 void setPixelSize(int size);
-
-// The virtual pixel whose colour a window pixel shows (x from the left, y
-// down from the top, as window systems count): where two squares overlap,
-// the one seen; between squares, the nearest. False if it lies off the grid.
-bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
-
-// What the pipeline did at virtual pixel (x, y) in frame `frame` (from 1;
-// 0 for the frame the scene ends on) of the current scene, found by drawing
-// the scene again without the screen and without its messages.
-struct PixelHistory;
-PixelHistory historyOf(int x, int y, int frame);
 
 // Draws the frame of the current scene again with `listener` installed and
 // the messages silenced, from the same state, so it makes the same
@@ -68,14 +54,6 @@ PixelHistory historyOf(int x, int y, int frame);
 // go through.
 class FrameListener;
 void redrawWith(FrameListener& listener);
-
-// A left click at window pixel (windowX, windowY): prints the history of
-// the virtual pixel there in frame `frame` (0: the frame the scene ends on,
-// which the window shows), or says the click is off the grid.
-void clickCallback(int windowX, int windowY, int frame = 0);
-
-// The key table, as the 'H' key prints it.
-void printHelp();
 
 void init();
 void myReshape(int w, int h);

@@ -1,5 +1,7 @@
 #include "user_scene.h"
 
+#include "shell.h"
+
 static UserScene* installed = nullptr;
 
 void setUserScene(UserScene* scene)
@@ -10,4 +12,10 @@ void setUserScene(UserScene* scene)
 UserScene* userScene()
 {
     return installed;
+}
+
+void startWithUserScene(UserScene* scene)
+{
+    installed = scene;
+    CurrScenario = 's';
 }

@@ -32,4 +32,8 @@ public:
 void setUserScene(UserScene* scene);
 UserScene* userScene();
 
+// For a front end given a scene at start-up: installs it and makes it the
+// scene shown first.
+void startWithUserScene(UserScene* scene);
+
 #endif

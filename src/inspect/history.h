@@ -46,4 +46,19 @@ private:
     PixelHistory recorded;
 };
 
+// What the pipeline did at virtual pixel (x, y) in frame `frame` (from 1;
+// 0 for the frame the scene ends on) of the current scene, found by drawing
+// the scene again without the screen and without its messages.
+PixelHistory historyOf(int x, int y, int frame);
+
+// The virtual pixel whose colour a window pixel shows (x from the left, y
+// down from the top, as window systems count): where two squares overlap,
+// the one seen; between squares, the nearest. False if it lies off the grid.
+bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
+
+// A left click at window pixel (windowX, windowY): prints the history of
+// the virtual pixel there in frame `frame` (0: the frame the scene ends on,
+// which the window shows), or says the click is off the grid.
+void clickCallback(int windowX, int windowY, int frame = 0);
+
 #endif

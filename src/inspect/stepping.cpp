@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history_text.h"
+#include "keys.h"
 #include "messages.h"
 #include "recorder.h"
 #include "scenario.h"
@@ -255,23 +256,84 @@ void wholeFrame()
     Step.test = -1;
 }
 
-void stepKey(char key)
-{
-    if (key == 'z') {
+namespace {
+
+// Each move reads the frame's blocks afresh and tells where the cursor ends.
+class StepCursorTools : public WorkbenchTools {
+public:
+    bool showsStep() const override { return stepping(); }
+    void drawStep() override { ::drawStep(); }
+
+    void stepBlocks(int by) override
+    {
+        FrameRecord record = recordFrame(Step.frame, false);
+        if (by > 0) nextBlock(record);
+        else previousBlock(record);
+        tellStep();
+    }
+
+    void stepTests(int by) override
+    {
+        moveTests(recordFrame(Step.frame, false), by);
+        tellStep();
+    }
+
+    void stepToWholeFrame() override
+    {
+        ::wholeFrame();
+        tellStep();
+    }
+
+    void toggleDepthView() override
+    {
         Step.depthView = !Step.depthView;
         tellDepthView();
-        return;
     }
-    if (key == '0') {
-        wholeFrame();
-    } else {
-        FrameRecord record = recordFrame(Step.frame, false);
-        if (key == ']') nextBlock(record);
-        if (key == '[') previousBlock(record);
-        if (key == '=') moveTests(record, 1);
-        if (key == '-') moveTests(record, -1);
+
+    void wholeFrame() override { ::wholeFrame(); }
+};
+
+}  // namespace
+
+WorkbenchTools& stepCursorTools()
+{
+    static StepCursorTools tools;
+    return tools;
+}
+
+void turnWorkbenchOn()
+{
+    Workbench = true;
+    setWorkbenchTools(&stepCursorTools());
+}
+
+void stepInFrame(int frame)
+{
+    Step.frame = frame;
+}
+
+void depthViewOn()
+{
+    Step.depthView = true;
+}
+
+bool placeStep(int block, int test, std::string& problem)
+{
+    FrameRecord record = recordFrame(Step.frame, false);
+    int blocks = (int)record.blocks.size();
+    if (block < 1 || block > blocks) {
+        problem = "the frame has " + (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
+        return false;
     }
-    tellStep();
+    long tests = record.blocks[block - 1].tested;
+    if (test > tests) {
+        problem = "block " + std::to_string(block) + " has " + std::to_string(tests) + " pixel tests";
+        return false;
+    }
+    Step.on = true;
+    Step.block = block;
+    Step.test = test;
+    return true;
 }
 
 void stepTo(int block, int test)

@@ -10,6 +10,7 @@
 
 #include "depth_view.h"
 #include "listener.h"
+#include "workbench.h"
 
 struct StepCursor {
     bool on = false;          // false: the whole frame
@@ -43,12 +44,28 @@ std::string stepText(const StepView& view);
 // Draws the frame up to the cursor on the screen.
 void drawStep();
 
-// What the workbench keys ] [ = - 0 z do.
-void stepKey(char key);
+// The step cursor as the workbench tools the shell asks (workbench.h).
+WorkbenchTools& stepCursorTools();
+
+// The workbench on, for a front end that offers it: its keys work, and the
+// shell shows the step cursor.
+void turnWorkbenchOn();
 
 // The cursor after `test` pixel tests of block `block` (-1, or as many as it
 // has or more: all of them), told as a step key tells it.
 void stepTo(int block, int test);
+
+// The frame the cursor steps in: of an animation, from 1; 0 for the last.
+void stepInFrame(int frame);
+
+// The depth buffer shown instead of the colours, as after 'z'.
+void depthViewOn();
+
+// The cursor after `test` pixel tests (-1: all of them) of block `block`
+// (from 1) of the cursor's frame, untold; false with what the frame has
+// instead in `problem` for a block or a test it does not have, e.g. "the
+// frame has blocks 1 ... 4" or "block 2 has 9 pixel tests".
+bool placeStep(int block, int test, std::string& problem);
 
 // Back to the whole frame, as after '0'.
 void wholeFrame();

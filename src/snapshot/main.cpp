@@ -79,35 +79,21 @@ static Shown draw(const Options& options)
 
 // The step cursor of --step, checked against the frame the keys leave;
 // false with the problem in `error` for a block or a test it does not have.
-static bool placeStep(const Options& options, std::string& error)
+static bool placeStepAsked(const Options& options, std::string& error)
 {
-    FrameRecord record = recordFrame(options.frame, false);
-    int blocks = (int)record.blocks.size();
-    std::string asked = "--step " + std::to_string(options.stepBlock);
-    if (options.stepTest >= 0) asked += "." + std::to_string(options.stepTest);
-    if (options.stepBlock > blocks) {
-        error = asked + ": the frame has " +
-                (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
-        return false;
-    }
-    long tests = record.blocks[options.stepBlock - 1].tested;
-    if (options.stepTest > tests) {
-        error = asked + ": block " + std::to_string(options.stepBlock) + " has " + std::to_string(tests) +
-                " pixel tests";
-        return false;
-    }
-    Step.on = true;
-    Step.block = options.stepBlock;
-    Step.test = options.stepTest;
-    return true;
+    std::string problem;
+    if (placeStep(options.stepBlock, options.stepTest, problem)) return true;
+    error = "--step " + std::to_string(options.stepBlock) +
+            (options.stepTest >= 0 ? "." + std::to_string(options.stepTest) : std::string()) + ": " + problem;
+    return false;
 }
 
 // --step and --depth: the picture the keys leave, drawn again up to the
 // cursor or as the depth view, and the step told as a step key tells it.
 static bool drawStepAsked(const Options& options, Shown& shown, std::string& error)
 {
-    if (options.step && !placeStep(options, error)) return false;
-    Step.depthView = Step.depthView || options.depth;
+    if (options.step && !placeStepAsked(options, error)) return false;
+    if (options.depth) depthViewOn();
     StepView view = viewStep();
     message("%s", stepText(view).c_str());
     if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
@@ -148,7 +134,7 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 static int snapshot(const Options& options, std::string& error)
 {
     if (!installSceneScript(options, error) || !openTextureFolder(options.textures, error)) return 1;
-    Step.frame = options.frame;
+    stepInFrame(options.frame);
     std::optional<QuietMessages> quiet;
     if (options.history || options.timeline) quiet.emplace();   // they replace the messages
     Shown shown;
@@ -176,7 +162,7 @@ static int snapshot(const Options& options, std::string& error)
 
 int main(int argc, char** argv)
 {
-    Workbench = true;
+    turnWorkbenchOn();
     return runProgram("pixelpipe-snapshot", [&](std::string& error) {
         Options options;
         if (!parseOptions(argc, argv, options, error)) return 2;

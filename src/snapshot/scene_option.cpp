@@ -18,8 +18,7 @@ bool installSceneScript(const Options& options, std::string& error)
         return false;
     }
     script = &file;
-    setUserScene(script);
-    CurrScenario = 's';
+    startWithUserScene(script);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "frame_record.h"
 #include "shell.h"
 #include "history_text.h"
+#include "messages.h"
 #include "replay_input.h"
 #include "report.h"
 #include "texel_rule.h"
@@ -165,12 +166,12 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
 EMSCRIPTEN_KEEPALIVE void pageCompareHistory(int x, int y)
 {
     if (x < 0 || y < 0 || x >= compared.frame.columns() || y >= compared.frame.rows()) {
-        printf("pixel (%d, %d) is off the compared grid\n", x, y);
+        message("pixel (%d, %d) is off the compared grid\n", x, y);
         return;
     }
     PixelHistory history = historyOf(x, y, compared.frame.record.frame);
     DifferingPixel p = comparePixel(compared.frame, compared.gl, compared.subpixelBits, x, y);
-    printf("%s", (historyText(history) + referenceText(compared.renderer, compared.gl, p)).c_str());
+    message("%s", (historyText(history) + referenceText(compared.renderer, compared.gl, p)).c_str());
     fflush(stdout);
 }
 }

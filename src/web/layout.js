@@ -14,13 +14,16 @@ window.pixelpipeLayout = (() => {
   const present = document.getElementById("present");
   const Margin = 8;
 
-  // The height of what sits under the screen in its column.
+  const SwitchLine = 24;
+  // The height of what sits under the screen in its column. The
+  // comparison's pictures, which take their size from the column, count
+  // only while presenting, so that the page's layout settles in one pass.
   function heightUnder() {
     let height = 0;
     for (const part of screenSide.children) {
-      if (part !== frame && part.compareDocumentPosition(frame) & Node.DOCUMENT_POSITION_PRECEDING) {
-        height += part.getBoundingClientRect().height;
-      }
+      if (part === frame || !(part.compareDocumentPosition(frame) & Node.DOCUMENT_POSITION_PRECEDING)) continue;
+      const presenting = document.body.classList.contains("presenting");
+      height += part.id === "gpu-compare" && !presenting ? SwitchLine : part.getBoundingClientRect().height;
     }
     return height;
   }
@@ -65,7 +68,7 @@ window.pixelpipeLayout = (() => {
   });
   window.addEventListener("resize", fit);
   pixelpipePage.onChange(fit);
-  new ResizeObserver(fit).observe(screenSide);
+  document.getElementById("gpu-switch")?.addEventListener("change", fit);
   fit();
   return { fit };
 })();

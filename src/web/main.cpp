@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "framebuffer.h"
+#include "history.h"
 #include "keys.h"
 #include "libImage.h"
 #include "messages.h"
@@ -267,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     screenFramebuffer().onSwap = [](const Framebuffer& framebuffer) {
         swapped.push_back(framebuffer.shown());
     };
-    Workbench = true;
+    turnWorkbenchOn();
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);

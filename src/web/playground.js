@@ -164,13 +164,14 @@ async function unsqueeze(code) {
 document.getElementById("copyLink").addEventListener("click", async () => {
   const link = new URL(location.href);
   link.searchParams.delete("scene");
-  link.hash = "scene=" + (await squeeze(editor.text()));
+  const view = window.pixelpipeViewLink?.current();
+  link.hash = "scene=" + (await squeeze(editor.text())) + (view ? "&" + view : "");
   history.replaceState(null, "", link);
   try {
     await navigator.clipboard.writeText(link.href);
-    say("The link to this script is in the address bar and on the clipboard.");
+    say("The link to this script and its view is in the address bar and on the clipboard.");
   } catch {
-    say("The link to this script is in the address bar.");
+    say("The link to this script and its view is in the address bar.");
   }
 });
 
@@ -361,6 +362,7 @@ playground.onReady(async () => {
   showLoadedExample();
   if (!pixelpipePage.windowMode) editor.focus();
   if (draw) runScript(bytes, RunAs.start);
+  await window.pixelpipeViewLink?.apply();
   pixelpipePage.started = true;
 });
 // Past 'q' the editor's text would go nowhere: it is kept, for Restart, and

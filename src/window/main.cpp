@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "destroyed_window.h"
+#include "history.h"
 #include "scene_option.h"
 #include "shell.h"
 #include "standard_streams.h"

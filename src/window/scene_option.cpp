@@ -10,6 +10,7 @@
 #include "keys.h"
 #include "script_file.h"
 #include "shell.h"
+#include "stepping.h"
 #include "user_scene.h"
 
 namespace {
@@ -29,9 +30,8 @@ void useSceneScript(const std::string& path)
         fprintf(stderr, "%s: %s\n", Program, script->readProblem().c_str());
         exit(1);
     }
-    setUserScene(script.get());
-    Workbench = true;
-    CurrScenario = 's';
+    startWithUserScene(script.get());
+    turnWorkbenchOn();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "quoted.h"
 #include "scene_option.h"
+#include "stepping.h"
 
 static const char* const Usage =
     "the options are --explore (the built-in scenes with the step keys) and --scene FILE.lua (a scene script)";
@@ -16,7 +17,7 @@ void takeWindowOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--explore") == 0) {
-            Workbench = true;
+            turnWorkbenchOn();
             continue;
         }
         if (strcmp(argv[i], "--scene") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {

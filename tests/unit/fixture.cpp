@@ -29,6 +29,7 @@ void resetProgram(int width, int height)
     CurrScenario = 'i';
     PCTexMap = false;
     Workbench = false;
+    setWorkbenchTools(&stepCursorTools());   // its keys stay off until Workbench is
     Step = StepCursor();
     showEveryFrame();
     for (float& c : CurrColor) c = 0;

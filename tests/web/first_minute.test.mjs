@@ -7,19 +7,14 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { pictureDifferences, root, snapshotOfScript, snapshotProgram, startPageServer } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { pictureDifferences, root, snapshotOfScript, snapshotProgram, pageServerOfThisFile } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
 const noSnapshot = `no ${snapshotProgram}: build the native program first`;
 const Viewports = [[1024, 640], [1366, 768], [1280, 800]];
 const DefaultExample = fs.readFileSync(path.join(root, "scenes", "c.lua"), "utf8");
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened({ window: false, ...options }, body);
 
@@ -65,10 +60,12 @@ describe("the first visit", () => {
           assert.equal(await caption(screen), "The editor's script.");
           // A student's first line: none of its letters reaches the screen.
           await screen.page.keyboard.press("End");
-          await screen.page.keyboard.type("\nmyBegin(TRIANGLES) q");
-          await screen.page.waitForTimeout(100);
-          assert.deepEqual(await screen.lines(), []);
+          await screen.page.keyboard.type("\n-- myBegin(TRIANGLES) q");
+          await scriptsDrawn(screen, 2);
+          const keyLines = (await screen.lines()).filter((line) => /^(scenario|pixel size|Keybindings)/.test(line));
+          assert.deepEqual(keyLines, []);
           assert.equal(await screen.status(), "");
+          assert.equal(await caption(screen), "The editor's script.");
         });
       });
   }

@@ -2,18 +2,13 @@
 // page leave the window's picture on the canvas at every virtual pixel
 // centre, and the console pane shows the lines the window prints.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { assertGolden, goldenTable, inOrder, startPageServer } from "./harness.mjs";
+import { test } from "node:test";
+import { assertGolden, goldenTable, inOrder, pageServerOfThisFile } from "./harness.mjs";
 
 const table = goldenTable();
 // What drawing prints besides the keys' own lines.
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 for (const row of table.cases) {
   test(`${row.name}: ${row.width} x ${row.height}, keys ${JSON.stringify(row.keys)}`, async () => {

@@ -12,22 +12,19 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { goldenTable, launchBrowser, openPage, root, serve, snapshotProgram, startPageServer, webDir } from "./harness.mjs";
+import { goldenTable, launchBrowser, openPage, root, serve, snapshotProgram, pageServerOfThisFile, webDir } from "./harness.mjs";
 
 const referenceProgram = process.env.PIXELPIPE_REFERENCE || path.join(root, "build", "pixelpipe-reference");
 const textureFolder = path.dirname(snapshotProgram);   // the build folder, where the build paints them
 const table = goldenTable();
-let pages, scratch;
+const pages = pageServerOfThisFile();
+let scratch;
 
-before(async () => {
-  pages = await startPageServer();
+before(() => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "gpu-compare-"));
   fs.mkdirSync(path.join(scratch, "no-textures"));
 });
-after(async () => {
-  await pages.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 async function switchedOn(screen) {
   await screen.page.locator("#gpu-switch").check();

@@ -10,6 +10,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -67,7 +68,16 @@ export function launchBrowser(extraArgs = []) {
   });
 }
 
-// The server and browser shared by one test file; `after` ends both.
+// The server and browser shared by one test file: started before its first
+// test, ended after its last. Called where the file's tests are declared.
+export function pageServerOfThisFile() {
+  const pages = {};
+  before(async () => Object.assign(pages, await startPageServer()));
+  after(() => pages.close());
+  return pages;
+}
+
+// A server and a browser of their own; `close` ends both.
 export async function startPageServer() {
   if (!fs.existsSync(path.join(webDir, "pixelpipe.wasm"))) {
     throw new Error(`no built page in ${webDir}: build build-web first (scripts/web builds it)`);
@@ -223,12 +233,13 @@ function snapshotWithScript(text, args) {
 
 // What the snapshot program draws for scene script `text` after `keys` in a
 // window of `window` pixels, with the sample textures or those of
-// `textures`, in the last frame or frame `frame`: { width, height, rgb } of
-// a binary PPM, and the lines it prints.
-export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400] } = {}) {
+// `textures`, in the last frame or frame `frame`, with more arguments
+// `args`: { width, height, rgb } of a binary PPM, and the lines it prints.
+export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400],
+  args = [] } = {}) {
   const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
     "--window", window.join("x"),
-    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []),
+    ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []), ...args,
     "-o", path.join(dir, "out.ppm")]);
   return { picture, lines: stdout.split("\n").slice(0, -1) };
 }
@@ -304,3 +315,16 @@ export function inOrder(wanted, lines, matches = (line, want) => line === want) 
   for (const line of lines) if (i < wanted.length && matches(line, wanted[i])) i++;
   return i === wanted.length;
 }
+
+// A scene script of five frames, a triangle turning 10 degrees a frame.
+export const Swinging = `frames = 5
+function draw(frame)
+  myRotate(frame * 10, 0, 0, 1)
+  myBegin(TRIANGLES)
+  myColor(0, 0.6, 0.2)
+  myVertex(-0.9, -0.9, 0)
+  myVertex(0.9, -0.9, 0)
+  myVertex(0, 0.9, 0)
+  myEnd()
+end
+`;

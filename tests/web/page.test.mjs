@@ -5,17 +5,12 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
-import { after, before, describe, test } from "node:test";
-import { goldenTable, inOrder, pixelAt, root, snapshotProgram, webDir, startPageServer } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { goldenTable, inOrder, pixelAt, root, snapshotProgram, webDir, pageServerOfThisFile } from "./harness.mjs";
 
 const { help: HelpLines, frames: AnimationFrames } = goldenTable();
 const Unable = "Unable to open input file";
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened(options, body);
 

@@ -7,19 +7,15 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-  historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram, startPageServer,
+  historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram, pageServerOfThisFile,
+  Swinging,
 } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
 const noSnapshot = `no ${snapshotProgram}: build the native program first`;
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 const opened = (options, body) => pages.opened(options, body);
 
@@ -403,18 +399,6 @@ myEnd()
 });
 
 describe("animations and the pixel history", () => {
-  const Swinging = `frames = 5
-function draw(frame)
-  myRotate(frame * 10, 0, 0, 1)
-  myBegin(TRIANGLES)
-  myColor(0, 0.6, 0.2)
-  myVertex(-0.9, -0.9, 0)
-  myVertex(0.9, -0.9, 0)
-  myVertex(0, 0.9, 0)
-  myEnd()
-end
-`;
-
   const frameShown = (screen, label) => screen.page.waitForFunction(
     (want) => document.getElementById("frameNumber").textContent === want, label, { timeout: 5000 });
 

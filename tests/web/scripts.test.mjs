@@ -9,19 +9,14 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
-  assertGolden, goldenTable, inOrder, pictureDifferences, root, scriptTable, snapshotOfScript, startPageServer,
+  assertGolden, goldenTable, inOrder, pictureDifferences, root, scriptTable, snapshotOfScript, pageServerOfThisFile,
 } from "./harness.mjs";
 
 const table = goldenTable();
 const startState = scriptTable("start_state");
 const drawingLine = /^(\S+\.ppm: \d+ x \d+ image|Unable to open input file)$/;
 const sceneLine = (line) => line.startsWith("scenario '") || line.startsWith("scene '");
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 // [letter, keys] with the last scene letter of `keys` replaced by 's', or
 // null if the keys show no scene.

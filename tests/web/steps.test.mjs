@@ -6,17 +6,12 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { goldenTable, root, snapshotProgram, startPageServer } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { goldenTable, root, snapshotProgram, pageServerOfThisFile } from "./harness.mjs";
 
 const textureDir = path.join(root, "build");
 const table = goldenTable();
-let pages;
-
-before(async () => {
-  pages = await startPageServer();
-});
-after(() => pages.close());
+const pages = pageServerOfThisFile();
 
 // The snapshot program's picture as RGBA, as the canvas holds it.
 function snapshot(args, textures = true) {

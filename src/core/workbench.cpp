@@ -1,0 +1,13 @@
+#include "workbench.h"
+
+static WorkbenchTools* installed = nullptr;
+
+void setWorkbenchTools(WorkbenchTools* tools)
+{
+    installed = tools;
+}
+
+WorkbenchTools* workbenchTools()
+{
+    return installed;
+}
