@@ -1,6 +1,7 @@
 // The playground's speed in headless Chromium: from the last keystroke in
 // the editor to the script's picture on the canvas (Auto-run's pause left
-// out) for every example and a 2,000-triangle script, and the first load of
+// out) for every example, three still ones with four stages of their own
+// called at every pixel, and a 2,000-triangle script, and the first load of
 // the page to its first picture. Run by scripts/web-bench (after
 // web_bench.mjs, which reports what the page downloads); prints a report.
 import fs from "node:fs";
@@ -18,6 +19,22 @@ const ManyTriangles = `for i = 0, 1999 do
   myEnd()
 end
 `;
+
+// The four stages called at every pixel of a triangle's box, written as a
+// student writes them: each is one Lua call per pixel.
+const PixelStages = `stage.weights = function(px, py, ax, ay, bx, by, cx, cy)
+  local function edge(x0, y0, x1, y1, x, y) return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0) end
+  return edge(bx, by, cx, cy, px, py) / edge(bx, by, cx, cy, ax, ay),
+         edge(cx, cy, ax, ay, px, py) / edge(cx, cy, ax, ay, bx, by),
+         edge(ax, ay, bx, by, px, py) / edge(ax, ay, bx, by, cx, cy)
+end
+stage.inside = function(a, b, c) return a >= 0 and b >= 0 and c >= 0 end
+stage.depth = function(z, buffer) return z < buffer end
+stage.colour = function(a, b, c, r0, g0, b0, r1, g1, b1, r2, g2, b2)
+  return a * r0 + b * r1 + c * r2, a * g0 + b * g1 + c * g2, a * b0 + b * b1 + c * b2
+end
+`;
+const Staged = ["c.lua", "d.lua", "shared_edge.lua"];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => value.toFixed(1) + " ms";
@@ -68,6 +85,12 @@ try {
       const text = fs.readFileSync(path.join(root, "scenes", name), "utf8");
       const run = await keystrokeToPicture(screen, text);
       console.log(`  ${name.padEnd(22)} pixel size ${String(size).padStart(2)}: ` +
+        `${ms(median(run.picture))} (${ms(median(run.painted))})`);
+    }
+    for (const name of Staged) {
+      const text = PixelStages + fs.readFileSync(path.join(root, "scenes", name), "utf8");
+      const run = await keystrokeToPicture(screen, text);
+      console.log(`  ${(name + ", 4 stages").padEnd(22)} pixel size ${String(size).padStart(2)}: ` +
         `${ms(median(run.picture))} (${ms(median(run.painted))})`);
     }
     const run = await keystrokeToPicture(screen, ManyTriangles);

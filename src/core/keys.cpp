@@ -82,6 +82,7 @@ void nextTest(unsigned char) { onTools([](WorkbenchTools& t) { t.stepTests(1); }
 void previousTest(unsigned char) { onTools([](WorkbenchTools& t) { t.stepTests(-1); }); }
 void showWholeFrame(unsigned char) { onTools([](WorkbenchTools& t) { t.stepToWholeFrame(); }); }
 void depthView(unsigned char) { onTools([](WorkbenchTools& t) { t.toggleDepthView(); }); }
+void differenceView(unsigned char) { onTools([](WorkbenchTools& t) { t.toggleDifferenceView(); }); }
 
 const KeyCommand Commands[] = {
     {"abcdefgh", "a-h", "scenes", "a-h  displays the given scenario\n", false, true, chooseScene},
@@ -101,6 +102,8 @@ const KeyCommand Commands[] = {
     {"-", "-", "previous pixel test", "-    step one pixel test back\n", true, false, previousTest},
     {"0", "0", "whole frame", "0    show the whole frame again\n", true, false, showWholeFrame},
     {"z", "z", "depth view", "z    depth view on and off\n", true, false, depthView},
+    {"v", "v", "differs from pixelpipe", "v    where the scene's stages differ from pixelpipe's, on and off\n", true,
+     false, differenceView},
     {"s", "s", "the scene script", "s    shows the scene script again, read afresh\n", true, true, showUserScene},
 };
 

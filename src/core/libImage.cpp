@@ -25,10 +25,28 @@ int Image_num = 0;
 // front end opened. Through openat, so that the process never changes its
 // working folder and the names the user gives for output keep their meaning.
 static int TextureFolder = AT_FDCWD;
+static std::string TextureFolderName = ".";
+static std::vector<int> MoreTextureFolders;
 
-void setTextureFolder(int folder)
+void setTextureFolder(int folder, const std::string& shown)
 {
     TextureFolder = folder;
+    TextureFolderName = shown;
+}
+
+int textureFolder()
+{
+    return TextureFolder;
+}
+
+const std::string& textureFolderName()
+{
+    return TextureFolderName;
+}
+
+void setMoreTextureFolders(const std::vector<int>& folders)
+{
+    MoreTextureFolders = folders;
 }
 
 // Shown where a texture without pixel data is sampled.
@@ -154,9 +172,9 @@ void readPPM(IMAGE* image, FILE* fp)
 // FIFO, a terminal or a socket could block in open() or in read() forever,
 // and a directory holds no image; O_NONBLOCK keeps the open itself from
 // waiting, and fstat on the opened file leaves no gap between check and use.
-static FILE* openRegularFile(const char* name)
+static FILE* openRegularFileIn(int folder, const char* name)
 {
-    int fd = openat(TextureFolder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     int flags = fcntl(fd, F_GETFL);
@@ -165,6 +183,14 @@ static FILE* openRegularFile(const char* name)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
         fp = fdopen(fd, "rb");
     if (!fp) close(fd);
+    return fp;
+}
+
+// The texture folder first, then the script's folders.
+static FILE* openRegularFile(const char* name)
+{
+    FILE* fp = openRegularFileIn(TextureFolder, name);
+    for (size_t i = 0; !fp && i < MoreTextureFolders.size(); i++) fp = openRegularFileIn(MoreTextureFolders[i], name);
     return fp;
 }
 
@@ -217,13 +243,28 @@ static int texelIndex(int size, float coord)
 }
 
 // Inlined into getTexel, which runs for every textured pixel.
+static inline __attribute__((always_inline)) void texelFor(float u, float v, int width, int height, bool clamp,
+                                                           int& column, int& row)
+{
+    u = clamp ? clampCoord(u) : wrapCoord(u);
+    v = clamp ? clampCoord(v) : wrapCoord(v);
+    column = texelIndex(width, u);
+    row = texelIndex(height, v);
+}
+
 static inline __attribute__((always_inline)) void texelAt(const IMAGE* i, float u, float v, int& column,
                                                           int& row)
 {
-    u = i->clamp ? clampCoord(u) : wrapCoord(u);
-    v = i->clamp ? clampCoord(v) : wrapCoord(v);
-    column = texelIndex(i->xsize, u);
-    row = texelIndex(i->ysize, v);
+    texelFor(u, v, i->xsize, i->ysize, i->clamp != 0, column, row);
+}
+
+static inline __attribute__((always_inline)) void readTexel(const IMAGE* i, int x, int y, float& r, float& g,
+                                                            float& b)
+{
+    const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
+    r = ByteToUnit.of[p[0]];
+    g = ByteToUnit.of[p[1]];
+    b = ByteToUnit.of[p[2]];
 }
 
 void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
@@ -231,7 +272,13 @@ void texelPosition(const IMAGE* i, float u, float v, int& column, int& row)
     texelAt(i, u, v, column, row);
 }
 
-void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
+void texelOf(float u, float v, int width, int height, bool clamp, int& column, int& row)
+{
+    texelFor(u, v, width, height, clamp, column, row);
+}
+
+// Outside the image, the nearest texel of its edge.
+void texelColour(const IMAGE* i, int column, int row, float& r, float& g, float& b)
 {
     if (!i || !i->data) {
         r = MissingTexel[0];
@@ -239,12 +286,15 @@ void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
         b = MissingTexel[2];
         return;
     }
+    readTexel(i, std::max(0, std::min(column, i->xsize - 1)), std::max(0, std::min(row, i->ysize - 1)), r, g, b);
+}
+
+void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b)
+{
+    if (!i || !i->data) return texelColour(i, 0, 0, r, g, b);
     int x, y;
     texelAt(i, u, v, x, y);
-    const unsigned char* p = i->data + ((size_t)y * i->xsize + x) * 3;
-    r = ByteToUnit.of[p[0]];
-    g = ByteToUnit.of[p[1]];
-    b = ByteToUnit.of[p[2]];
+    readTexel(i, x, y, r, g, b);
 }
 
 void writePPMHeader(FILE* fp, int w, int h)

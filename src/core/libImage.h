@@ -4,6 +4,8 @@
 #define LIBIMAGE_H
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "libDefs.h"
 
@@ -23,10 +25,20 @@ void readPPM(IMAGE* image, FILE* fp);
 // column and its row, counted from the top.
 void texelPosition(const IMAGE* i, float u, float v, int& column, int& row);
 void getTexel(const IMAGE* i, float u, float v, float& r, float& g, float& b);
+// The same rule for an image of width x height texels, wrapping or clamping.
+void texelOf(float u, float v, int width, int height, bool clamp, int& column, int& row);
+// The colour of texel (column, row from the top), as getTexel reads it.
+void texelColour(const IMAGE* i, int column, int row, float& r, float& g, float& b);
 void myBindTexture(const char* name);
 // Texture names are opened relative to this folder descriptor (AT_FDCWD,
-// the current folder, at start-up); absolute names as they are.
-void setTextureFolder(int folder);
+// the current folder, at start-up); absolute names as they are. `shown`
+// names the folder in messages.
+void setTextureFolder(int folder, const std::string& shown = ".");
+int textureFolder();
+const std::string& textureFolderName();
+// Folders looked in after the texture folder, in order: a scene script's
+// own, while it is shown. None for the built-in scenes.
+void setMoreTextureFolders(const std::vector<int>& folders);
 void save_image();
 
 // The header of a binary PPM file of w x h pixels with maximum value 255.

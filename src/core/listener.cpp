@@ -68,3 +68,10 @@ const char* verdictName(Verdict verdict)
     default: return "outside";
     }
 }
+
+bool PixelEvent::otherwise() const
+{
+    for (int i = 0; i < decisionCount; i++)
+        if (decisions[i].corner < 0 && decisions[i].differs()) return true;
+    return false;
+}

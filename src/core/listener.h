@@ -11,6 +11,7 @@
 #define LISTENER_H
 
 #include "mygl.h"
+#include "stages.h"
 
 enum class Verdict {
     Drawn,     // set: a point, or a triangle's pixel nearer than the buffer
@@ -20,6 +21,10 @@ enum class Verdict {
 
 // The verdict in one word: "drawn", "hidden" or "outside".
 const char* verdictName(Verdict verdict);
+
+// A pixel's decisions: three corners placed, weights, inside, depth, colour
+// or texture coordinates, texel.
+const int MaxEventDecisions = 8;
 
 // One pixel test: a point on the grid, or a pixel of a triangle's box.
 struct PixelEvent {
@@ -50,6 +55,15 @@ struct PixelEvent {
     bool clamp = false;
     float texCoord[2] = {0, 0};
     int texel[2] = {0, 0};       // column, row from the top
+
+    // The decisions of the scene's own stages (stages.h) that led here, in
+    // the order made: the corners' places first, then the pixel's. Only the
+    // first `decisionCount` are set.
+    int decisionCount = 0;
+    StageDecision decisions[MaxEventDecisions];
+    // Whether a decision at the pixel itself came out otherwise than the
+    // pipeline's own.
+    bool otherwise() const;
 };
 
 

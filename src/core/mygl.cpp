@@ -10,6 +10,7 @@
 #include "libMath.h"
 #include "messages.h"
 #include "shell.h"
+#include "staged_pipeline.h"
 
 FVEC CurrColor = {0.0f, 0.0f, 0.0f, 0.0f};
 float CurrTexCoord[2] = {0.0f, 0.0f};
@@ -20,7 +21,10 @@ float Zbuf[MAXPIX][MAXPIX];
 long long TestedPixels = 0;
 SourceLine CallSource;
 
-VLIST::VLIST() : mode(POINTS), v(), vt(), vz(), vw(), vc(), col(), texst(), n(0), begun(), from() {}
+VLIST::VLIST()
+    : mode(POINTS), v(), vt(), vz(), vw(), vc(), col(), texst(), n(0), begun(), from(), placedByStage(false)
+{
+}
 
 void myLoadIdentity()
 {
@@ -94,6 +98,8 @@ void initZbuffer()
 // [0, VirtWidth] and [0, VirtHeight]. No clipping: w <= 0 is used as it is.
 void VLIST::transform()
 {
+    bool staged = Stages && Stages->replaces(Stage::Viewport);   // a local: the loop's stores cannot change it
+    placedByStage = staged;
     for (int i = 0; i < n; i++) {
         float a[4], b[4];
         tmMultVec(a, ModelviewMatrix, v[i]);
@@ -106,15 +112,14 @@ void VLIST::transform()
         b[2] *= ih;
         vt[i][0] = (b[0] + 1.0f) * 0.5f * (float)VirtWidth;
         vt[i][1] = (b[1] + 1.0f) * 0.5f * (float)VirtHeight;
+        if (staged) placeByStage(*this, i, b[0], b[1]);
         vz[i] = b[2];
         vw[i] = b[3];
         std::copy(clip, clip + 4, vc[i]);
     }
 }
 
-// Truncates toward zero like a cast, but maps values no int can hold
-// (huge, infinite, not-a-number) to -1, which SetPixel reports as off-screen.
-static int pixelCoord(float f)
+int pixelCoord(float f)
 {
     if (!(f > -2147483648.0f && f < 2147483648.0f)) return -1;
     return (int)f;
@@ -127,10 +132,12 @@ static void walkPoints(const VLIST& list, const Box& part)
 {
     for (int i = 0; i < list.n; i++) {
         int x = pixelCoord(list.vt[i][0] + 0.5f), y = pixelCoord(list.vt[i][1] + 0.5f);
+        PixelEvent event;
+        if (Stages) stagedPoint(list, i, x, y, event);
         const float* c = list.col[i];
         if (!onGrid(x, y)) SetPixel(x, y, c[0], c[1], c[2]);
         if (!onGrid(x, y) || !part.contains(x, y)) continue;
-        PixelEvent event = pixelTest(POINTS, x, y);
+        event = withDecisions(pixelTest(POINTS, x, y), event);
         event.position[0] = list.vt[i][0];
         event.position[1] = list.vt[i][1];
         event.lines[0] = list.from[i];
@@ -148,7 +155,12 @@ void VLIST::render_points()
         walkPoints(*this, part);
         return;
     }
-    for (int i = 0; i < n; i++)
-        SetPixel(pixelCoord(vt[i][0] + 0.5f), pixelCoord(vt[i][1] + 0.5f),
-                 col[i][0], col[i][1], col[i][2]);
+    for (int i = 0; i < n; i++) {
+        int x = pixelCoord(vt[i][0] + 0.5f), y = pixelCoord(vt[i][1] + 0.5f);
+        if (Stages) {
+            PixelEvent decided;
+            stagedPoint(*this, i, x, y, decided);
+        }
+        SetPixel(x, y, col[i][0], col[i][1], col[i][2]);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "call_source.h"
 #include "libDefs.h"
+#include "stages.h"
 
 const int MAXPIX = 1000;     // edge of the depth buffer
 const int MAXVERTS = 50;     // vertices one block can hold
@@ -26,6 +27,8 @@ struct VLIST {
     int n;                        // vertices stored in the current block
     SourceLine begun;             // where the block's myBegin came from
     SourceLine from[MAXVERTS];    // where each vertex's myVertex came from
+    bool placedByStage;           // the scene's viewport stage placed vt[i] ...
+    StageDecision placed[MAXVERTS];   // ... so, for each vertex
 
     VLIST();
     void transform();
@@ -55,6 +58,11 @@ void initZbuffer();
 void bbox(int* x_min, int* y_min, int* x_max, int* y_max);
 void iline(float x0, float y0, float x1, float y1, float x2, float y2,
            float* aa, float* bb, float* cc);
+
+// A point's column or row for its virtual coordinate plus 0.5: truncates
+// toward zero like a cast, but maps values no int can hold (huge, infinite,
+// not-a-number) to -1, which SetPixel reports as off-screen.
+int pixelCoord(float f);
 
 void myTranslate(float tx, float ty, float tz);
 void myRotate(float angle, float ax, float ay, float az);   // degrees

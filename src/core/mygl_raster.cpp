@@ -27,6 +27,7 @@
 #include "libImage.h"
 #include "mygl.h"
 #include "shell.h"
+#include "staged_pipeline.h"
 
 // Clamps the box to the grid, then pins the far ends so that a box lying
 // wholly beyond the grid stays empty yet every bound fits in an int: a huge
@@ -302,6 +303,7 @@ void VLIST::render_triangle()
     y_max = std::min(y_max, MAXPIX - 1);
 
     if (x_max >= x_min && y_max >= y_min) TestedPixels += (long long)(x_max - x_min + 1) * (y_max - y_min + 1);
+    if (Stages) return renderStagedTriangle(*this, Box{x_min, y_min, x_max, y_max});
     const Triangle tri = triangleOf(*this);
     Box part;
     if (Listener && walkBlock(*this, Box{x_min, y_min, x_max, y_max}, part)) {

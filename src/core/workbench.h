@@ -10,18 +10,20 @@ class WorkbenchTools {
 public:
     virtual ~WorkbenchTools() = default;
 
-    // Whether the screen shows a step or the depth view, not the plain frame.
+    // Whether the screen shows a step, the depth view or the difference
+    // view, not the plain frame.
     virtual bool showsStep() const = 0;
 
     // Draws what it shows on the screen, in place of the frame.
     virtual void drawStep() = 0;
 
     // The workbench keys, each told as it prints it: ']' and '[' (by 1 and
-    // -1), '=' and '-' (by 1 and -1), '0', 'z'.
+    // -1), '=' and '-' (by 1 and -1), '0', 'z', 'v'.
     virtual void stepBlocks(int by) = 0;
     virtual void stepTests(int by) = 0;
     virtual void stepToWholeFrame() = 0;
     virtual void toggleDepthView() = 0;
+    virtual void toggleDifferenceView() = 0;
 
     // Back to the whole frame, untold: a new scene is shown.
     virtual void wholeFrame() = 0;

@@ -47,6 +47,35 @@ std::string sourceFields(const PixelEvent& e)
     return text + jsonField("lines", jsonList(lines, count));
 }
 
+std::string resultsJson(const StageShape& shape, const double* values)
+{
+    std::string text = "[";
+    for (int k = 0; k < shape.outputs; k++) {
+        text += k ? ", " : "";
+        text += shape.result == StageResult::Truth ? (values[k] ? "true" : "false") : jsonNumber((float)values[k]);
+    }
+    return text + "]";
+}
+
+// The decisions of the scene's own stages, each with the pipeline's.
+std::string stagesField(const PixelEvent& e)
+{
+    if (e.decisionCount == 0) return "";
+    std::string text = "[";
+    for (int i = 0; i < e.decisionCount; i++) {
+        const StageDecision& d = e.decisions[i];
+        const StageShape& shape = shapeOf(d.stage);
+        float in[MaxStageInputs];
+        for (int k = 0; k < shape.inputs; k++) in[k] = (float)d.in[k];
+        text += (i ? ", {\"stage\": \"" : "{\"stage\": \"") + std::string(shape.name) + "\"";
+        text += jsonField("corner", d.corner < 0 ? "null" : std::to_string(d.corner));
+        text += jsonField("inputs", jsonList(in, shape.inputs)) + jsonField("yours", resultsJson(shape, d.yours));
+        text += jsonField("pixelpipe", resultsJson(shape, d.own)) + jsonField("differs", d.differs() ? "true" : "false");
+        text += "}";
+    }
+    return jsonField("stages", text + "]");
+}
+
 std::string eventJson(const PixelEvent& e)
 {
     std::string text = "{\"block\": " + std::to_string(e.block);
@@ -55,6 +84,7 @@ std::string eventJson(const PixelEvent& e)
     text += jsonField("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
     text += jsonField("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
     if (e.verdict != Verdict::Outside) text += jsonField("colour", jsonList(e.colour, 3));
+    text += stagesField(e);
     if (e.type == POINTS) return text + jsonField("position", jsonList(e.position, 2)) + "}";
     return text + triangleFields(e) + "}";
 }

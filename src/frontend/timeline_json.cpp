@@ -117,6 +117,13 @@ void blockJson(std::string& out, const BlockRecord& b, MatrixJson& modelview, Ma
     textureJson(out, b);
     field(out, "source");
     appendJsonSource(out, b.source);
+    if (b.staged) {
+        field(out, "stages");
+        out += "{\"corners_otherwise\": ";
+        appendJsonNumber(out, b.cornersOtherwise);
+        countField(out, "otherwise", b.otherwise);
+        out += '}';
+    }
     out += '}';
 }
 

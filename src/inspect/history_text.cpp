@@ -93,12 +93,43 @@ std::string pointText(const PixelEvent& e, ColourRule byte)
            vertexLinesText(e, 1) + "  colour " + colourText(e.colour, byte) + "\n";
 }
 
+// A stage's results: one as it is, several in parentheses.
+std::string resultsText(const StageShape& shape, const double* values, int digits)
+{
+    std::string text;
+    for (int k = 0; k < shape.outputs; k++) {
+        if (k) text += ", ";
+        if (shape.result == StageResult::Truth) text += values[k] ? "true" : "false";
+        else if (shape.result == StageResult::Wholes) text += format("%.0f", values[k]);
+        else text += format("%.*g", digits, values[k]);
+    }
+    return shape.outputs > 1 ? "(" + text + ")" : text;
+}
+
+// "inside: yours false, pixelpipe's true (weights 0, 0.5, 0.5)"; results
+// that differ only beyond four digits are shown with all of theirs.
+std::string decisionText(const StageDecision& d)
+{
+    const StageShape& shape = shapeOf(d.stage);
+    int digits = 4;
+    if (d.differs() && resultsText(shape, d.yours, 4) == resultsText(shape, d.own, 4)) digits = 9;
+    std::string text = "  " + std::string(shape.name);
+    if (d.corner >= 0) text += format(" of corner %d", d.corner);
+    text += ": yours " + resultsText(shape, d.yours, digits) + ", pixelpipe's " + resultsText(shape, d.own, digits);
+    text += format(" (%s", shape.context);
+    for (int i = 0; i < shape.contextCount; i++)
+        text += format("%s %s", i ? "," : "", depthText((float)d.in[shape.contextFirst + i]).c_str());
+    return text + ")\n";
+}
+
 }  // namespace
 
 std::string eventText(const PixelEvent& e, float pointSize)
 {
     ColourRule byte = colourRuleFor(pointSize);
-    return e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
+    std::string text = e.type == POINTS ? pointText(e, byte) : triangleText(e, byte);
+    for (int i = 0; i < e.decisionCount; i++) text += decisionText(e.decisions[i]);
+    return text;
 }
 
 std::string historyText(const PixelHistory& h)

@@ -42,6 +42,8 @@ void FrameRecorder::blockStarts(const BlockStart& b)
     }
     r.perspective = PCTexMap;
     r.source = b.list.begun;
+    r.staged = Stages != nullptr;
+    for (int i = 0; b.list.placedByStage && i < b.list.n; i++) r.cornersOtherwise += b.list.placed[i].differs();
     r.corners.reserve((size_t)b.list.n);
     for (int i = 0; i < b.list.n; i++) r.corners.push_back(cornerOf(b.list, i));
     if (b.list.mode == TRIANGLES) r.box = b.box;
@@ -66,6 +68,7 @@ bool FrameRecorder::decided(const PixelEvent& e)
         r.drawnPixels.push_back(e.y);
     }
     if (e.verdict == Verdict::Hidden) r.hidden++;
+    if (e.otherwise()) r.otherwise++;
     if (r.type == POINTS) {
         Box& box = r.box;
         box = r.tested == 1 ? Box{e.x, e.y, e.x, e.y}

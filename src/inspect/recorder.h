@@ -32,6 +32,11 @@ struct BlockRecord {
     std::vector<RecordedCorner> corners;   // every vertex; a triangle uses the first three
     Box box;                       // the pixels tested: a triangle's box, the points' pixels
     long tested = 0, inside = 0, drawn = 0, hidden = 0;
+    // Drawn with the scene's own stages: the corners they placed otherwise
+    // than the pipeline would, and the pixel tests where a stage decided
+    // otherwise.
+    bool staged = false;
+    long cornersOtherwise = 0, otherwise = 0;
     std::vector<int> drawnPixels;  // x, y of each pixel drawn, in order
 };
 

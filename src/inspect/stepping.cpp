@@ -74,7 +74,7 @@ public:
     bool pixelSet(int x, int y, const float* rgb) override
     {
         if (frame == view.frame && !colours.empty()) std::copy(rgb, rgb + 3, colourAt(x, y));
-        return showing() && !Step.depthView;
+        return showing() && !Step.depthView && !Step.differenceView;
     }
 
     bool gridDrawn() override { return showing(); }
@@ -83,15 +83,15 @@ public:
     {
         if (frame == view.frame) view.depth = captureDepth();
         if (!showing()) return false;
-        if (Step.depthView) {
-            drawDepthPicture(view.depth);
-            if (Grid) DrawPixelGrid();
-        }
+        if (Step.depthView) drawDepthPicture(view.depth);
+        if (Step.differenceView) drawDifferencePicture(difference);
+        if ((Step.depthView || Step.differenceView) && Grid) DrawPixelGrid();
         if (view.atTest) ring(view.event.x, view.event.y);
         return true;
     }
 
     StepView view;
+    StageDifference difference;   // shown by the difference view
 
 private:
     // The test the cursor stands on, and the colour its pixel shows then.
@@ -119,6 +119,7 @@ private:
         float colour[3];
         std::copy(ringed, ringed + 3, colour);
         if (Step.depthView) depthColour(view.depth, view.depth.at(x, y), colour);
+        if (Step.differenceView) differenceColour(difference, x, y, colour);
         ScreenPointSize((float)(PixelSize + 2 * Ring));
         setpixel(x, y, Highlight[0], Highlight[1], Highlight[2]);
         ScreenPointSize((float)PixelSize);
@@ -177,7 +178,7 @@ int lastBlock(const FrameRecord& r)
 void nextBlock(const FrameRecord& r)
 {
     if (!Step.on) {
-        Step = {true, Step.frame, std::min(1, lastBlock(r)), -1, Step.depthView};
+        Step = {true, Step.frame, std::min(1, lastBlock(r)), -1, Step.depthView, Step.differenceView};
         return;
     }
     if (Step.test < 0) Step.block = std::min(Step.block + 1, lastBlock(r));
@@ -208,7 +209,7 @@ const char* typeName(int type)
 
 bool stepping()
 {
-    return Step.on || Step.depthView;
+    return Step.on || Step.depthView || Step.differenceView;
 }
 
 StepView viewStep()
@@ -221,6 +222,7 @@ StepView viewStep()
 void drawStep()
 {
     StepListener drawer(true);
+    if (Step.differenceView) drawer.difference = differenceFromPipeline();
     redrawWith(drawer);
 }
 
@@ -284,10 +286,20 @@ public:
         tellStep();
     }
 
+    // One view at a time: the depth view and the difference view each end
+    // the other.
     void toggleDepthView() override
     {
         Step.depthView = !Step.depthView;
+        Step.differenceView = Step.differenceView && !Step.depthView;
         tellDepthView();
+    }
+
+    void toggleDifferenceView() override
+    {
+        Step.differenceView = !Step.differenceView;
+        Step.depthView = Step.depthView && !Step.differenceView;
+        message("%s", Step.differenceView ? differenceText(differenceFromPipeline()).c_str() : "difference view off\n");
     }
 
     void wholeFrame() override { ::wholeFrame(); }
@@ -315,6 +327,13 @@ void stepInFrame(int frame)
 void depthViewOn()
 {
     Step.depthView = true;
+    Step.differenceView = false;
+}
+
+void differenceViewOn()
+{
+    Step.differenceView = true;
+    Step.depthView = false;
 }
 
 bool placeStep(int block, int test, std::string& problem)

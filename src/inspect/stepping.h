@@ -10,6 +10,7 @@
 
 #include "depth_view.h"
 #include "listener.h"
+#include "stage_difference.h"
 #include "workbench.h"
 
 struct StepCursor {
@@ -18,11 +19,13 @@ struct StepCursor {
     int block = 0;            // the current block, from 1; 0 before the first
     int test = -1;            // its pixel tests done; -1 for all of them
     bool depthView = false;   // the depth buffer shown instead of the colours
+    bool differenceView = false;   // where the scene's stages differ from the pipeline's
 };
 
 extern StepCursor Step;
 
-// Whether the screen shows a step or the depth view, not the plain frame.
+// Whether the screen shows a step, the depth view or the difference view,
+// not the plain frame.
 bool stepping();
 
 // What the cursor shows, found by a redraw without the screen.
@@ -60,6 +63,9 @@ void stepInFrame(int frame);
 
 // The depth buffer shown instead of the colours, as after 'z'.
 void depthViewOn();
+
+// The difference view instead of the colours, as after 'v'.
+void differenceViewOn();
 
 // The cursor after `test` pixel tests (-1: all of them) of block `block`
 // (from 1) of the cursor's frame, untold; false with what the frame has

@@ -52,8 +52,12 @@ std::string countsText(const BlockRecord& b)
 {
     std::string box = b.box.empty() ? "empty box" : format("box (%d, %d) ... (%d, %d)", b.box.xMin, b.box.yMin,
                                                              b.box.xMax, b.box.yMax);
-    return format("  %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", box.c_str(), b.tested, b.inside, b.drawn,
-                  b.hidden);
+    std::string text = format("  %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", box.c_str(), b.tested,
+                              b.inside, b.drawn, b.hidden);
+    if (b.staged)
+        text += format("  your stages: %ld of %zu corners placed otherwise, decided otherwise at %ld pixel tests\n",
+                       b.cornersOtherwise, b.corners.size(), b.otherwise);
+    return text;
 }
 
 }  // namespace

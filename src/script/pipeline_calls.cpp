@@ -13,6 +13,7 @@
 #include "mygl.h"
 #include "sandbox.h"
 #include "shell.h"
+#include "stage_calls.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void placeCall(lua_State* L)
 
 void checkCount(lua_State* L, const char* call, int count)
 {
+    if (insideStage()) luaL_error(L, "'%s' cannot be called inside a stage, which only returns its numbers", call);
     int given = lua_gettop(L);
     if (given != count)
         luaL_error(L, "wrong number of arguments to '%s' (%d expected, got %d)", call, count, given);
@@ -61,7 +63,7 @@ int begin(lua_State* L)
     if (!lua_isinteger(L, 1)) luaL_typeerror(L, 1, "POINTS or TRIANGLES");
     lua_Integer type = lua_tointeger(L, 1);
     placeCall(L);
-    Sandbox::blockChecks(L).begun(L);
+    Sandbox::warnings(L).begun(L);
     myBegin(type >= -2147483647 && type <= 2147483647 ? (int)type : -1);
     return 0;
 }
@@ -71,10 +73,10 @@ int begin(lua_State* L)
 int end(lua_State* L)
 {
     numbers(L, "myEnd", 0, nullptr);
-    Sandbox::blockChecks(L).ended(Vlist.mode);
+    Sandbox::warnings(L).ended(Vlist.mode);
     Sandbox::countVertices(L, Vlist.n);
     long long tested = TestedPixels, drawn = DrawnPixels;
-    myEnd();
+    if (!endWithStages(L)) return lua_error(L);
     Sandbox::countTestedPixels(L, TestedPixels - tested);
     Sandbox::countDrawnPixels(L, DrawnPixels - drawn);
     return 0;
@@ -93,7 +95,7 @@ int texCoord(lua_State* L)
 int vertex(lua_State* L)
 {
     threeNumbers(L, "myVertex", myVertex);
-    Sandbox::blockChecks(L).vertex(L);
+    Sandbox::warnings(L).vertex(L);
     return 0;
 }
 
@@ -160,6 +162,7 @@ int bindTexture(lua_State* L)
         luaL_argerror(L, 1, "a plain file name of the texture folder expected, without '/' or '..'");
     placeCall(L);
     myBindTexture(name);
+    Sandbox::warnings(L).textureBound(L, name, find_image(name) != nullptr);
     return 0;
 }
 
@@ -207,4 +210,5 @@ void openPipelineCalls(lua_State* L)
     lua_setfield(L, -2, "TRIANGLES");
     lua_pop(L, 1);
     openMissingPrimitives(L);
+    openStageCalls(L);
 }

@@ -51,7 +51,7 @@ struct Sandbox::State {
     explicit State(const std::string& scriptName) : name(scriptName), checks(scriptName) {}
     lua_State* L = nullptr;
     std::string name;
-    BlockChecks checks;
+    ScriptWarnings checks;
     const char* file = nullptr;
     size_t used = 0;
     bool capped = false;
@@ -258,12 +258,12 @@ bool Sandbox::isScriptChunk(const char* chunkName)
            strncmp(chunkName, ChunkShort, strlen(ChunkShort)) == 0;
 }
 
-BlockChecks& Sandbox::blockChecks(lua_State* L)
+ScriptWarnings& Sandbox::warnings(lua_State* L)
 {
     return stateOf(L).checks;
 }
 
-BlockChecks& Sandbox::blockChecks()
+ScriptWarnings& Sandbox::warnings()
 {
     return state->checks;
 }
@@ -280,6 +280,24 @@ static int placedLine(const char* message, size_t* skip)
     if (count == 0 || count > 9 || strncmp(digits + count, ": ", 2) != 0) return 0;
     *skip = chunk + 1 + count + 2;
     return atoi(digits);
+}
+
+void Sandbox::placeMessage(lua_State* L, int line)
+{
+    if (!lua_isstring(L, -1)) {
+        lua_pushfstring(L, "error object is a %s value", luaL_typename(L, -1));
+        lua_replace(L, -2);
+    }
+    const char* message = lua_tostring(L, -1);
+    size_t skip;
+    if (placedLine(message, &skip) || line <= 0) return;
+    lua_pushfstring(L, "%s:%d: %s", ChunkShort, line, message);
+    lua_replace(L, -2);
+}
+
+void Sandbox::memoryRefused(lua_State* L)
+{
+    stateOf(L).memorySpent = true;
 }
 
 // "NAME:LINE: message", on the line Lua gave the message or else on `line`.

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "block_checks.h"
+#include "script_warnings.h"
 
 struct lua_State;
 
@@ -53,9 +53,16 @@ public:
     // Whether a chunk name is the script's own, which no loaded chunk may
     // take (its errors would pass for the script's lines).
     static bool isScriptChunk(const char* chunkName);
+    // Replaces the message on the top of the stack by the message placed
+    // on script line `line`, as Lua places an error, unless Lua has placed
+    // it already; so the run's failure line names that line.
+    static void placeMessage(lua_State* L, int line);
+    // A protected call of the pipeline's own ran out of memory: the run
+    // ends as out of memory, whatever error ends it.
+    static void memoryRefused(lua_State* L);
     // The block mistakes of this run, as the pipeline calls report them.
-    static BlockChecks& blockChecks(lua_State* L);
-    BlockChecks& blockChecks();
+    static ScriptWarnings& warnings(lua_State* L);
+    ScriptWarnings& warnings();
 
     struct State;
 

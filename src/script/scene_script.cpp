@@ -4,6 +4,12 @@
 // animations unbind their texture.
 #include "scene_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "call_source.h"
 #include "friendly_errors.h"
 #include "libImage.h"
@@ -39,22 +45,89 @@ static void startUpState()
     Vlist = VLIST();
 }
 
-// The chunk starts on identity matrices, as every animation frame does.
-static std::string run(const std::string& name, const std::string& text, int& frames)
+namespace {
+
+// A folder's identity, so that one reached by two names is searched once.
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+};
+
+bool folderId(int folder, FolderId& id)
 {
-    Sandbox sandbox(name, ScriptBudget::DisplayMilliseconds);
+    struct stat info;
+    if (fstatat(folder, ".", &info, 0) != 0) return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+// The script's folders, searched after the texture folder for the time of
+// one display; a folder that cannot be opened, or is one already searched,
+// is left out.
+class TextureSearch {
+public:
+    explicit TextureSearch(const std::vector<std::string>& folders)
+    {
+        FolderId id;
+        std::vector<FolderId> seen;
+        names.push_back(textureFolderName());
+        if (folderId(textureFolder(), id)) seen.push_back(id);
+        for (const std::string& folder : folders) {
+            int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (!folderId(fd, id) || std::find(seen.begin(), seen.end(), id) != seen.end()) {
+                close(fd);
+                continue;
+            }
+            seen.push_back(id);
+            opened.push_back(fd);
+            names.push_back(folder);
+        }
+        setMoreTextureFolders(opened);
+    }
+    ~TextureSearch()
+    {
+        setMoreTextureFolders({});
+        for (int fd : opened) close(fd);
+    }
+    TextureSearch(const TextureSearch&) = delete;
+    TextureSearch& operator=(const TextureSearch&) = delete;
+
+    std::vector<std::string> names;   // every folder searched, the texture folder first
+
+private:
+    std::vector<int> opened;
+};
+
+}  // namespace
+
+// The chunk starts on identity matrices, as every animation frame does.
+static std::string runIn(Sandbox& sandbox, const std::string& text, int& frames)
+{
     myLoadIdentity();
     bool ran = sandbox.runChunk(text);
-    if (ran) sandbox.blockChecks().frameEnds();
+    if (ran) sandbox.warnings().frameEnds();
     if (!ran || !sandbox.animated()) return withSuggestion(sandbox.error());
     frames = sandbox.frames();
     for (int frame = 1; frame <= frames; frame++) {
         beginAnimationFrame(frame, frames);
         if (!sandbox.drawFrame(frame)) break;
-        sandbox.blockChecks().frameEnds();
+        sandbox.warnings().frameEnds();
         FrameSwap();
     }
     return withSuggestion(sandbox.error());
+}
+
+std::string SceneScript::run()
+{
+    TextureSearch search(textureFolders);
+    Sandbox sandbox(scriptName, ScriptBudget::DisplayMilliseconds);
+    sandbox.warnings().textureFolders = search.names;
+    std::string failure = runIn(sandbox, text, framesDrawn);
+    bound = sandbox.warnings().boundTextures;
+    missing = sandbox.warnings().missingTextures;
+    return failure;
 }
 
 void SceneScript::draw()
@@ -62,7 +135,7 @@ void SceneScript::draw()
     framesDrawn = 1;
     bool perspective = PCTexMap;
     startUpState();
-    error = unreadable.empty() ? run(scriptName, text, framesDrawn) : unreadable;
+    error = unreadable.empty() ? run() : unreadable;
     CurrTex = nullptr;
     PCTexMap = perspective;
     CallSource = SourceLine();

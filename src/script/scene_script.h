@@ -11,7 +11,9 @@
 #ifndef SCENE_SCRIPT_H
 #define SCENE_SCRIPT_H
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "user_scene.h"
 
@@ -52,6 +54,15 @@ public:
     void draw() override;
     int frames() const override { return framesDrawn; }
 
+    // Where the script's textures are looked for after the texture folder,
+    // in order, as messages name them: for a script from a file, its own
+    // folder and the program's.
+    void lookForTexturesIn(const std::vector<std::string>& folders) { textureFolders = folders; }
+    // The texture names the last display bound, and those of them found in
+    // no folder searched: what a link to the script would have to carry.
+    const std::set<std::string>& boundTextures() const { return bound; }
+    const std::set<std::string>& missingTextures() const { return missing; }
+
     // The failure line of the last display, or empty if it ran to its end.
     const std::string& lastError() const { return error; }
     // Whether a display prints its failure line with the program's
@@ -59,11 +70,15 @@ public:
     bool printErrors = true;
 
 private:
+    std::string run();
+
     std::string scriptName = "scene.lua";
     std::string text;
     std::string unreadable;
     std::string error;
     int framesDrawn = 1;
+    std::vector<std::string> textureFolders;
+    std::set<std::string> bound, missing;
 };
 
 #endif

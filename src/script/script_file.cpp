@@ -10,9 +10,31 @@
 #include <cerrno>
 #include <cstring>
 
+// The folder part of `path`: "." for a bare name.
+static std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The folder of the running program, where the build paints its sample
+// textures; empty if the system does not say.
+static std::string programFolder()
+{
+    char buffer[4096];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "";
+    return folderOf(std::string(buffer, (size_t)length));
+}
+
 ScriptFile::ScriptFile(const std::string& name, const std::string& filePath) : path(filePath)
 {
     setUnreadable(name, name + ": not read yet");
+    std::vector<std::string> folders = {folderOf(path)};
+    std::string program = programFolder();
+    if (!program.empty()) folders.push_back(program);
+    lookForTexturesIn(folders);
 }
 
 static timespec modificationTime(const std::string& path)

@@ -12,7 +12,9 @@
 class ScriptFile : public SceneScript {
 public:
     // The script `name` as messages call it, read from `path` (the same
-    // unless the program has moved to another folder since).
+    // unless the program has moved to another folder since). Its textures
+    // are looked for in the texture folder, then in the script's folder,
+    // then beside the program.
     ScriptFile(const std::string& name, const std::string& path);
 
     // Reads the file; what cannot be read makes every display fail with

@@ -88,15 +88,17 @@ static bool placeStepAsked(const Options& options, std::string& error)
     return false;
 }
 
-// --step and --depth: the picture the keys leave, drawn again up to the
+// --step, --depth and --show: the picture the keys leave, drawn again up to the
 // cursor or as the depth view, and the step told as a step key tells it.
 static bool drawStepAsked(const Options& options, Shown& shown, std::string& error)
 {
     if (options.step && !placeStepAsked(options, error)) return false;
     if (options.depth) depthViewOn();
+    if (options.difference) differenceViewOn();
     StepView view = viewStep();
     message("%s", stepText(view).c_str());
     if (Step.depthView) message("%s", depthRangeText(view.depth).c_str());
+    if (Step.differenceView) message("%s", differenceText(differenceFromPipeline()).c_str());
     choosePictures(options);
     displayCallback();
     screenFramebuffer().releasePictures(shown.picture, shown.virtualPicture);
@@ -141,7 +143,7 @@ static int snapshot(const Options& options, std::string& error)
     try {
         shown = draw(options);
         if (int status = checkSceneScript(options, error)) return status;
-        if ((options.step || options.depth) && !drawStepAsked(options, shown, error)) return 2;
+        if ((options.step || options.depth || options.difference) && !drawStepAsked(options, shown, error)) return 2;
     } catch (const std::bad_alloc&) {
         error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
                 std::to_string(options.height) + " window; give a smaller --window";

@@ -57,6 +57,9 @@ std::string usageText()
            "  --step B.K       ... or up to pixel test K of block B, its pixel ringed\n"
            "  --depth          draw the depth buffer: nearer darker, pale blue where\n"
            "                   nothing was written\n"
+           "  --show difference  draw where the scene's own stages differ from\n"
+           "                   pixelpipe's: missing magenta, extra cyan, colour\n"
+           "                   yellow; the count is printed\n"
            "  --timeline       print the frame's blocks, in drawing order, with what\n"
            "                   set them up and their pixel tests, instead of the\n"
            "                   window's messages\n"
@@ -80,6 +83,7 @@ const std::vector<struct option> SnapshotOptions = {
     {"json", no_argument, nullptr, JsonOption},
     {"step", required_argument, nullptr, StepOption},
     {"depth", no_argument, nullptr, DepthOption},
+    {"show", required_argument, nullptr, ShowOption},
     {"timeline", no_argument, nullptr, TimelineOption},
     {"scene", required_argument, nullptr, SceneOption},
     {"help", no_argument, nullptr, 'h'}};
@@ -151,8 +155,9 @@ static bool checkCombination(const Options& options, std::string& error)
         error = "--history and --timeline each print on their own: give one of them";
         return false;
     }
-    if (options.history && (options.step || options.depth || hasStepKeys(options.keys))) {
-        error = "--history tells of the whole frame's colours: leave out --step, --depth and the keys ] [ = - 0 z";
+    if (options.history && (options.step || options.depth || options.difference || hasStepKeys(options.keys))) {
+        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys "
+                "] [ = - 0 z v";
         return false;
     }
     if (options.output.empty() && !options.history && !options.timeline) {
@@ -199,6 +204,13 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
     case DepthOption: options.depth = true; return true;
+    case ShowOption:
+        if (value == "difference") {
+            options.difference = true;
+            return true;
+        }
+        error = "bad --show " + quoted(value) + ": the view --show draws is 'difference'";
+        return false;
     case TimelineOption: options.timeline = true; return true;
     case SceneOption:
         if (!value.empty()) {

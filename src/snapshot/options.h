@@ -23,6 +23,7 @@ struct Options {
     int stepBlock = 0;              // after block stepBlock (from 1) ...
     int stepTest = -1;              // ... or after this many of its pixel tests
     bool depth = false;             // the depth view instead of the colours
+    bool difference = false;        // the difference from the pipeline's own stages
     bool timeline = false;          // print the frame's blocks
     bool json = false;              // the history or the timeline as JSON
     std::string scene;              // a scene script: shown at start-up and by 's' 
@@ -42,7 +43,7 @@ std::string usageText();
 // that takes these options and more numbers its own from OwnOptions.
 enum OptionCode {
     WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
-    StepOption, DepthOption, TimelineOption, SceneOption, OwnOptions
+    StepOption, DepthOption, TimelineOption, SceneOption, ShowOption, OwnOptions
 };
 
 // getopt_long's entries for the snapshot's options (-o and -h included).

@@ -388,8 +388,9 @@ EMSCRIPTEN_KEEPALIVE void pageStepHelp()
 
 // The frame's blocks and the cursor, for the timeline strip, as JSON:
 // {"grid": [columns, rows], "pixelSize", "blocks": [{"block", "type",
-// "vertices", "tested", "inside", "drawn", "hidden"}], "step": {"on", "block", "test",
-// "depth"}}.
+// "vertices", "tested", "inside", "drawn", "hidden", and "otherwise" for a
+// block drawn with the scene's own stages}], "step": {"on", "block", "test",
+// "depth", "difference"}}.
 EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
 {
     static std::string text;
@@ -406,9 +407,12 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
                  first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
                  b.tested, b.inside, b.drawn, b.hidden);
         text += part;
+        if (b.staged) text.insert(text.size() - 1, ", \"otherwise\": " + std::to_string(b.otherwise));
     }
-    snprintf(part, sizeof part, "], \"step\": {\"on\": %s, \"block\": %d, \"test\": %d, \"depth\": %s}}",
-             Step.on ? "true" : "false", Step.block, Step.test, Step.depthView ? "true" : "false");
+    snprintf(part, sizeof part,
+             "], \"step\": {\"on\": %s, \"block\": %d, \"test\": %d, \"depth\": %s, \"difference\": %s}}",
+             Step.on ? "true" : "false", Step.block, Step.test, Step.depthView ? "true" : "false",
+             Step.differenceView ? "true" : "false");
     return (text += part).c_str();
 }
 

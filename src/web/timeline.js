@@ -34,7 +34,8 @@ window.pixelpipeTimeline = (() => {
     chip.type = "button";
     chip.textContent = blockLabel(block);
     chip.title = `block ${block.block}: ${block.tested} tested, ${block.inside} inside, ` +
-      `${block.drawn} drawn, ${block.hidden} hidden`;
+      `${block.drawn} drawn, ${block.hidden} hidden` +
+      (block.otherwise === undefined ? "" : `; your stages decided otherwise at ${block.otherwise}`);
     const step = timeline.step;
     if (step.on && block.block === step.block) {
       chip.className = "current";
@@ -91,6 +92,7 @@ window.pixelpipeTimeline = (() => {
       chips.replaceChildren(...timeline.blocks.map(chipFor));
       showSlider();
       depth.checked = timeline.step.depth;
+      window.pixelpipeStageView.changed(timeline.step);
       unmark();
     },
   };

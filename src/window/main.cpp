@@ -27,6 +27,8 @@ int main(int argc, char** argv)
     openClosedStandardStreams();
     ignoreBrokenPipes();
     printLineByLine();
+    answerHelp(argc, argv);
+    requireDisplay(argc, argv);
     glutInit(&argc, argv);
     takeWindowOptions(argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);

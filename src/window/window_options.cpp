@@ -1,17 +1,76 @@
 #include "window_options.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "keys.h"
 #include "messages.h"
 #include "quoted.h"
 #include "scene_option.h"
+#include "shell.h"
 #include "stepping.h"
+#include "texture_folder.h"
+
+static const char* const Program = "pixelpipe";
+
+static const char* const Options =
+    "the options are --explore (the built-in scenes with the step keys), --scene FILE.lua (a scene script), "
+    "--textures DIR (where textures are looked for) and --help";
+
+static const char* const WithoutDisplay =
+    "run it on a virtual display with xvfb-run -s '-screen 0 1024x768x24' pixelpipe ... (Debian's xvfb package), "
+    "or draw the same pictures into files with pixelpipe-snapshot (see its --help)";
 
 static const char* const Usage =
-    "the options are --explore (the built-in scenes with the step keys) and --scene FILE.lua (a scene script)";
+    "Usage: pixelpipe [--explore] [--scene FILE.lua] [--textures DIR]\n"
+    "Shows, pixel by pixel, how a small software rendering pipeline draws the\n"
+    "test scenes a ... h, or a scene script, in a window on the X display.\n"
+    "\n"
+    "  (no option)       the window as it always was: only the keys below\n"
+    "  --explore         the built-in scenes, with the step keys too\n"
+    "  --scene FILE.lua  a scene script, shown at start-up and by the key s\n"
+    "                    (the file read afresh), with the step keys\n"
+    "  --textures DIR    where textures are looked for (default: the current\n"
+    "                    folder); a scene script's are then looked for in its\n"
+    "                    own folder, then beside this program\n"
+    "  -h, --help        show this help and exit\n"
+    "\n";
+
+void answerHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--help") != 0 && strcmp(argv[i], "-h") != 0) continue;
+        fputs(Usage, stdout);
+        printHelp();
+        printWorkbenchHelp();
+        printf("\nWithout an X display, %s.\n", WithoutDisplay);
+        exit(ferror(stdout) || fflush(stdout) != 0 ? 1 : 0);
+    }
+}
+
+void requireDisplay(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++)
+        if (strcmp(argv[i], "-display") == 0) return;   // GLUT's own option names the display
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XCloseDisplay(display);
+        return;
+    }
+    const char* name = getenv("DISPLAY");
+    std::string problem = name && *name ? "cannot open the X display " + quoted(name) : "no X display (DISPLAY is not set)";
+    fprintf(stderr, "%s: %s; %s\n", Program, problem.c_str(), WithoutDisplay);
+    exit(1);
+}
+
+// An option that needs a value and has none, or an empty one.
+static bool hasValue(int argc, char** argv, int i)
+{
+    return i + 1 < argc && argv[i + 1][0] != '\0';
+}
 
 void takeWindowOptions(int argc, char** argv)
 {
@@ -20,15 +79,27 @@ void takeWindowOptions(int argc, char** argv)
             turnWorkbenchOn();
             continue;
         }
-        if (strcmp(argv[i], "--scene") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+        if (strcmp(argv[i], "--scene") == 0 && hasValue(argc, argv, i)) {
             useSceneScript(argv[++i]);
             continue;
         }
         if (strcmp(argv[i], "--scene") == 0) {
-            fprintf(stderr, "pixelpipe: --scene needs the scene script's file, e.g. --scene floor.lua\n");
+            fprintf(stderr, "%s: --scene needs the scene script's file, e.g. --scene floor.lua\n", Program);
             exit(2);
         }
-        fprintf(stderr, "pixelpipe: unknown option %s; %s\n", quoted(argv[i]).c_str(), Usage);
+        if (strcmp(argv[i], "--textures") == 0 && hasValue(argc, argv, i)) {
+            std::string error;
+            if (!openTextureFolder(argv[++i], error)) {
+                fprintf(stderr, "%s: %s\n", Program, error.c_str());
+                exit(1);
+            }
+            continue;
+        }
+        if (strcmp(argv[i], "--textures") == 0) {
+            fprintf(stderr, "%s: --textures needs the folder of the textures, e.g. --textures build\n", Program);
+            exit(2);
+        }
+        fprintf(stderr, "%s: unknown option %s; %s\n", Program, quoted(argv[i]).c_str(), Options);
         exit(2);
     }
     if (Workbench) printWorkbenchHelp();

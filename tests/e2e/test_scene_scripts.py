@@ -16,19 +16,8 @@ import golden_cases
 import pictures
 import script_cases
 import xharness
-import xwd
 from script_cases import SCENES
-from xharness import HELP_LINES, START_SIZE, started
-
-
-def snapshot(args, folder):
-    """The snapshot program's picture (as a capture) and printed lines."""
-    out = os.path.join(folder, "snapshot.ppm")
-    done = subprocess.run([xharness.options.snapshot, *args, "-o", out], capture_output=True, timeout=60)
-    if done.returncode != 0:
-        raise AssertionError("snapshot %s failed: %s" % (args, done.stderr.decode()))
-    picture = pictures.read_ppm(out)
-    return xwd.Capture(picture.width, picture.height, picture.rgb_bytes()), done.stdout.decode().splitlines()
+from xharness import HELP_LINES, START_SIZE, snapshot, started
 
 
 def shown_after(program, keys, lines):

@@ -10,6 +10,7 @@ what a scene needs."""
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,21 +19,34 @@ import unittest
 
 import golden_cases
 import script_cases
-from script_cases import SCENES
+import stage_cases
+from script_cases import SCENES, write
 
 options = None
 
 
-def run(*args, cwd=None):
-    return subprocess.run([os.path.abspath(options.snapshot), *args], capture_output=True, timeout=60, cwd=cwd)
+def run(*args, cwd=None, program=None):
+    return subprocess.run([os.path.abspath(program or options.snapshot), *args], capture_output=True, timeout=60,
+                          cwd=cwd)
+
+
+def lone_program(folder):
+    """A copy of the snapshot program in a folder of its own, beside no
+    textures: a scene script finds none there."""
+    os.makedirs(os.path.join(folder, "bin"), exist_ok=True)
+    copy = os.path.join(folder, "bin", "pixelpipe-snapshot")
+    shutil.copy(options.snapshot, copy)
+    return copy
 
 
 def picture_and_lines(case, keys, folder, name, *extra):
-    """The PPM bytes and the printed lines of the row drawn with `keys`."""
+    """The PPM bytes and the printed lines of the row drawn with `keys`;
+    without textures, by a program that has none beside it either."""
     out = os.path.join(folder, name + ".ppm")
     textures = options.build_dir if case.textures else folder
+    program = None if case.textures else lone_program(folder)
     done = run("--window", "%dx%d" % (case.width, case.height), "--keys", keys, "--textures", textures,
-               "-o", out, *extra)
+               "-o", out, *extra, program=program)
     if done.returncode != 0:
         raise AssertionError("%s failed: %s" % (name, done.stderr.decode()))
     with open(out, "rb") as f:
@@ -56,8 +70,11 @@ class GoldenRowsAsScripts(unittest.TestCase):
                                                  folder, "built_in", *frame)
                     scripted = picture_and_lines(case, keys, folder, "scripted", *script, *frame)
                     self.assertTrue(built_in[0] == scripted[0], "the pictures differ")
-                    self.assertEqual(script_cases.without_scene_lines(scripted[1]),
+                    self.assertEqual(script_cases.without_texture_warnings(script_cases.without_scene_lines(scripted[1])),
                                      script_cases.without_scene_lines(built_in[1]))
+                    missing = len(scripted[1]) - len(script_cases.without_texture_warnings(scripted[1]))
+                    displays = keys.count("s") + 1   # at start-up and at each 's'
+                    self.assertEqual(missing, 0 if case.textures else displays, "one warning a display")
                     self.assertEqual(scripted[1].count("scene '%s'" % script[1]), keys.count("s"))
 
 
@@ -104,13 +121,6 @@ class HistoryOfAScript(unittest.TestCase):
         self.assertIn("  corners from lines 15, 16, 17\n", text)
 
 
-def write(folder, name, text):
-    path = os.path.join(folder, name)
-    with open(path, "wb") as f:
-        f.write(text)
-    return path
-
-
 # However hostile a script, its display ends within about a second (the
 # budgets, then the clock as the last resort); this leaves room for a busy
 # machine.
@@ -119,7 +129,7 @@ ENDS_WITHIN_SECONDS = 5
 
 class BadScripts(unittest.TestCase):
     def test_each_is_one_line_naming_its_line_status_1_and_no_file(self):
-        for name, text, line in script_cases.BAD_SCRIPTS:
+        for name, text, line in script_cases.BAD_SCRIPTS + stage_cases.TEXTURED_BAD_STAGES:
             with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
                 write(folder, name + ".lua", text)
                 started = time.monotonic()
@@ -204,6 +214,64 @@ class WarnedScripts(unittest.TestCase):
             self.assertIn(": 1 blocks\nblock 1 (nested.lua:5), triangle of 3 vertices\n", done.stdout.decode())
             done = run("--scene", "nested.lua", "--history", "20,5", cwd=folder)
             self.assertIn("block 1 (nested.lua:5), triangle: drawn", done.stdout.decode())
+
+
+class TextureSearch(unittest.TestCase):
+    """A script's textures: the texture folder, then the script's folder,
+    then beside the program; a texture in none of them is a warning naming
+    it, the folders and the line. The built-in scenes look in the texture
+    folder alone."""
+
+    TRIANGLE = (b"myBegin(TRIANGLES)\nmyTexCoord(0, 0) myVertex(-1, -1, 0) myTexCoord(1, 0) myVertex(1, -1, 0)\n"
+                b"myTexCoord(1, 1) myVertex(1, 1, 0)\nmyEnd()\n")
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        for sub in ("scripts", "other", "run"):
+            os.mkdir(os.path.join(self.root, sub))
+        shutil.copy(os.path.join(options.build_dir, "brick.ppm"), os.path.join(self.root, "scripts", "wall.ppm"))
+        shutil.copy(os.path.join(options.build_dir, "clocktower.ppm"), os.path.join(self.root, "other", "wall.ppm"))
+
+    def drawn(self, texture, *args):
+        write(os.path.join(self.root, "scripts"), "s.lua", b"myBindTexture('%s')\n" % texture + self.TRIANGLE)
+        done = run("--scene", "../scripts/s.lua", *args, "-o", "out.ppm", cwd=os.path.join(self.root, "run"))
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        with open(os.path.join(self.root, "run", "out.ppm"), "rb") as f:
+            return f.read(), [line for line in done.stdout.decode().splitlines() if not line.endswith(" image")]
+
+    def test_the_texture_folder_then_the_scripts_then_the_programs(self):
+        beside_script, lines = self.drawn(b"wall.ppm")
+        self.assertEqual(lines, [])
+        self.assertEqual(beside_script, self.drawn(b"wall.ppm", "--textures", "../scripts")[0])
+        in_textures, lines = self.drawn(b"wall.ppm", "--textures", "../other")
+        self.assertEqual(lines, [])
+        self.assertNotEqual(in_textures, beside_script, "the texture folder is looked in first")
+        beside_program, lines = self.drawn(b"brick.ppm")
+        self.assertEqual(lines, [])
+        self.assertEqual(beside_program, beside_script, "brick.ppm beside the program is the script's wall.ppm")
+
+    def test_a_texture_found_nowhere_is_the_readers_line_and_a_warning(self):
+        nowhere, lines = self.drawn(b"nowhere.ppm")
+        self.assertEqual(lines, ["Unable to open input file",
+                                 "../scripts/s.lua:1: warning: texture 'nowhere.ppm' found in none of '.', "
+                                 "'../scripts' and '%s'; vertex colours show instead"
+                                 % os.path.dirname(os.path.realpath(options.snapshot))])
+        write(os.path.join(self.root, "scripts"), "plain.lua", self.TRIANGLE)
+        done = run("--scene", "../scripts/plain.lua", "-o", "plain.ppm", cwd=os.path.join(self.root, "run"))
+        with open(os.path.join(self.root, "run", "plain.ppm"), "rb") as f:
+            self.assertEqual(nowhere, f.read(), "vertex colours show")
+
+    def test_the_readme_commands_find_the_sample_textures_from_the_repository_root(self):
+        root = os.path.dirname(SCENES)
+        done = run("--scene", os.path.relpath(os.path.join(SCENES, "long_floor.lua"), root), "-o",
+                   os.path.join(self.root, "floor.png"), cwd=root)
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        self.assertNotIn("Unable to open input file", done.stdout.decode())
+
+    def test_the_built_in_scenes_look_in_the_texture_folder_alone(self):
+        done = run("--keys", "g", "-o", "g.ppm", cwd=os.path.join(self.root, "run"))
+        self.assertEqual(done.stdout.decode().splitlines(), ["scenario 'g'"] + ["Unable to open input file"] * 40)
 
 
 class Sandbox(unittest.TestCase):

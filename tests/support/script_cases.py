@@ -3,6 +3,9 @@ replaced by its script, and the table of bad scripts with the one line each
 must end its display with."""
 
 import os
+import re
+
+import stage_cases
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "scenes"))
@@ -21,6 +24,14 @@ def scripted(keys):
     return letter, keys[:last] + "s" + keys[last + 1:]
 
 
+def write(folder, name, text):
+    """Writes `text` (bytes or str) to folder/name; returns the path."""
+    path = os.path.join(folder, name)
+    with open(path, "w" if isinstance(text, str) else "wb") as f:
+        f.write(text)
+    return path
+
+
 # Golden rows whose built-in scene draws in a colour an earlier scene left
 # (g without textures, after c). A script starts every display from the
 # pipeline's start-up state, so it draws as its built-in scene drawn without
@@ -37,6 +48,11 @@ def built_in_keys(name, letter, keys):
         return letter + keys
     last = max(keys.rfind(c) for c in SCENE_LETTERS)
     return letter + "".join(c for i, c in enumerate(keys) if i == last or c not in SCENE_LETTERS)
+
+
+def without_texture_warnings(lines):
+    """The lines but a script's warnings of textures found in no folder."""
+    return [line for line in lines if not re.match(r"\S+\.lua:\d+: warning: texture '", line)]
 
 
 def without_scene_lines(lines):
@@ -187,3 +203,6 @@ WARNED_SCRIPTS = [
      ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one",
       "6: warning: myBegin without myEnd: 0 vertices not drawn"], RED_LEFT),
 ]
+
+# A scene's own stages fail as scripts do, on the stage function's line.
+BAD_SCRIPTS += stage_cases.BAD_STAGES

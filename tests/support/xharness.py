@@ -13,6 +13,7 @@ import tempfile
 import time
 import unittest
 
+import pictures
 import xdisplay
 import xwd
 from console import Console
@@ -217,6 +218,17 @@ def running(binary, folder, size=START_SIZE, **streams):
 
 
 options = None   # the command line of the running test script
+
+
+def snapshot(args, folder):
+    """The snapshot program's picture (as a capture) and printed lines, for
+    the tests given --snapshot."""
+    out = os.path.join(folder, "snapshot.ppm")
+    done = subprocess.run([options.snapshot, *args, "-o", out], capture_output=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError("snapshot %s failed: %s" % (args, done.stderr.decode()))
+    picture = pictures.read_ppm(out)
+    return xwd.Capture(picture.width, picture.height, picture.rgb_bytes()), done.stdout.decode().splitlines()
 
 
 def main(*names, display=True):

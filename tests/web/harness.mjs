@@ -189,6 +189,18 @@ export class Screen {
   }
 }
 
+// The editor: emptied, then `text` typed into it key by key.
+export async function typeScript(screen, text) {
+  await screen.page.locator("#editor .cm-content").click();
+  await screen.page.keyboard.press("Control+A");
+  await screen.page.keyboard.press("Delete");
+  await screen.page.keyboard.type(text);
+}
+
+// The editor's text, line by line as it shows it.
+export const editorText = (screen) => screen.page.evaluate(() =>
+  [...document.querySelectorAll("#editor .cm-line")].map((line) => line.textContent).join("\n"));
+
 // Playwright's name for the key that types `character`.
 function keyName(character) {
   return { " ": "Space", "\n": "Enter", "\t": "Tab", "\b": "Backspace", "\x1b": "Escape" }[character] || character;
@@ -219,11 +231,19 @@ export function goldenTable() {
 // page's name for its script) in a folder of its own where it runs, with
 // the arguments `args("scene.lua", folder)`; returns its standard output and
 // the folder's out.ppm if it wrote one.
-function snapshotWithScript(text, args) {
+function snapshotWithScript(text, args, { alone = false } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-page-"));
   try {
     fs.writeFileSync(path.join(dir, "scene.lua"), text);
-    const stdout = execFileSync(snapshotProgram, args("scene.lua", dir), { cwd: dir, encoding: "utf8", stdio: "pipe" });
+    // A script's textures are looked for beside the program too: a copy of
+    // it in the folder finds only the textures the caller names.
+    let program = snapshotProgram;
+    if (alone) {
+      program = path.join(dir, "pixelpipe-snapshot");
+      fs.copyFileSync(snapshotProgram, program);
+      fs.chmodSync(program, 0o755);
+    }
+    const stdout = execFileSync(program, args("scene.lua", dir), { cwd: dir, encoding: "utf8", stdio: "pipe" });
     const out = path.join(dir, "out.ppm");
     return { stdout, picture: fs.existsSync(out) ? readPpm(fs.readFileSync(out)) : null };
   } finally {
@@ -232,15 +252,15 @@ function snapshotWithScript(text, args) {
 }
 
 // What the snapshot program draws for scene script `text` after `keys` in a
-// window of `window` pixels, with the sample textures or those of
+// window of `window` pixels, with the sample textures or only those of
 // `textures`, in the last frame or frame `frame`, with more arguments
 // `args`: { width, height, rgb } of a binary PPM, and the lines it prints.
-export function snapshotOfScript(text, { keys = "", textures = path.join(root, "build"), frame = 0, window = [600, 400],
+export function snapshotOfScript(text, { keys = "", textures = undefined, frame = 0, window = [600, 400],
   args = [] } = {}) {
-  const { stdout, picture } = snapshotWithScript(text, (script, dir) => ["--textures", textures, "--scene", script,
-    "--window", window.join("x"),
+  const { stdout, picture } = snapshotWithScript(text, (script, dir) => [
+    "--textures", textures || path.join(root, "build"), "--scene", script, "--window", window.join("x"),
     ...(keys ? ["--keys", keys] : []), ...(frame ? ["--frame", String(frame)] : []), ...args,
-    "-o", path.join(dir, "out.ppm")]);
+    "-o", path.join(dir, "out.ppm")], { alone: textures !== undefined });
   return { picture, lines: stdout.split("\n").slice(0, -1) };
 }
 

@@ -9,8 +9,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 import {
-  historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram, pageServerOfThisFile,
-  Swinging,
+  editorText, historyOfScript, pictureDifferences, root, scriptTable, snapshotOfScript, snapshotProgram,
+  pageServerOfThisFile, Swinging, typeScript,
 } from "./harness.mjs";
 
 const haveSnapshot = fs.existsSync(snapshotProgram);
@@ -28,17 +28,6 @@ myVertex(0.7, -0.2, 0)
 myVertex(-0.1, 0.9, 0)
 myEnd()
 `;
-
-// The editor: emptied, then `text` typed into it key by key.
-async function typeScript(screen, text) {
-  await screen.page.locator("#editor .cm-content").click();
-  await screen.page.keyboard.press("Control+A");
-  await screen.page.keyboard.press("Delete");
-  await screen.page.keyboard.type(text);
-}
-
-const editorText = (screen) => screen.page.evaluate(() =>
-  [...document.querySelectorAll("#editor .cm-line")].map((line) => line.textContent).join("\n"));
 
 // Numbers of the editor's lines that carry `className`.
 const markedLines = (screen, className) => screen.page.evaluate((name) =>

@@ -59,8 +59,13 @@ describe("golden rows drawn by their scene's script", () => {
         });
         const differing = pictureDifferences(canvas, snapshot.picture);
         assert.equal(differing.length, 0, `differs from the snapshot program's picture: ${JSON.stringify(differing.slice(0, 3))}`);
-        assert.deepEqual(await screen.lines(), snapshot.lines);
-        const lines = (await screen.lines()).filter((line) => !sceneLine(line) && !drawingLine.test(line));
+        // The folders a texture warning names are each front end's own.
+        const textureWarning = /^scene\.lua:\d+: warning: texture '/;
+        const unwarned = (lines) => lines.filter((line) => !textureWarning.test(line));
+        assert.deepEqual(unwarned(await screen.lines()), unwarned(snapshot.lines));
+        assert.equal((await screen.lines()).length - unwarned(await screen.lines()).length,
+          row.textures ? 0 : keys.split("s").length, "a texture warning a display");
+        const lines = unwarned(await screen.lines()).filter((line) => !sceneLine(line) && !drawingLine.test(line));
         const printed = row.printed.filter((line) => !sceneLine(line));
         assert.ok(inOrder(printed, lines), `console ${JSON.stringify(lines)} lacks ${JSON.stringify(printed)}`);
         assert.deepEqual(lines.filter((line) => !printed.includes(line)), []);

@@ -12,7 +12,7 @@ bool openTextureFolder(const std::string& folder, std::string& error)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        setTextureFolder(fd);
+        setTextureFolder(fd, folder);
         return true;
     }
     error = "texture folder " + quoted(folder) + ": " + strerror(errno) +

@@ -1,7 +1,7 @@
 // The folder the scenes' texture names are opened in, for the front ends
-// without a window (--textures).
-#ifndef SNAPSHOT_TEXTURE_FOLDER_H
-#define SNAPSHOT_TEXTURE_FOLDER_H
+// that take --textures.
+#ifndef TEXTURE_FOLDER_H
+#define TEXTURE_FOLDER_H
 
 #include <string>
 

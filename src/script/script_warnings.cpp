@@ -1,7 +1,7 @@
 // Block mistakes as the script makes them. A warning is said once per line
 // and kind in a display, so a loop or the frames of an animation repeat
 // none.
-#include "block_checks.h"
+#include "script_warnings.h"
 
 #include "messages.h"
 #include "mygl.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Kind { Unended, Nested, Stray, NotOneTriangle, Overfull };
+enum Kind { Unended, Nested, Stray, NotOneTriangle, Overfull, NoTexture };
 
 std::string vertexCount(long long n)
 {
@@ -18,7 +18,7 @@ std::string vertexCount(long long n)
 
 }  // namespace
 
-void BlockChecks::warn(int line, int kind, const std::string& what)
+void ScriptWarnings::warn(int line, int kind, const std::string& what)
 {
     if (!said.insert({line, kind}).second) return;
     if (line > 0) message("%s:%d: warning: %s\n", name.c_str(), line, what.c_str());
@@ -26,7 +26,7 @@ void BlockChecks::warn(int line, int kind, const std::string& what)
 }
 
 // myBegin restarts the vertex list: the open block's vertices are lost.
-void BlockChecks::begun(lua_State* L)
+void ScriptWarnings::begun(lua_State* L)
 {
     int line = Sandbox::scriptLine(L);
     if (inBlock)
@@ -39,7 +39,7 @@ void BlockChecks::begun(lua_State* L)
 
 // Outside a block a vertex joins the last block's list, drawn only if a
 // stray myEnd draws that block again.
-void BlockChecks::vertex(lua_State* L)
+void ScriptWarnings::vertex(lua_State* L)
 {
     vertices++;
     if (inBlock) return;
@@ -49,7 +49,7 @@ void BlockChecks::vertex(lua_State* L)
 }
 
 // The pipeline draws one triangle a block, from its first three vertices.
-void BlockChecks::ended(int type)
+void ScriptWarnings::ended(int type)
 {
     // A myEnd outside a block draws the last block again, as the pipeline
     // means it to: a budget test and a copy of a block may rely on it.
@@ -69,7 +69,22 @@ void BlockChecks::ended(int type)
     inBlock = false;
 }
 
-void BlockChecks::frameEnds()
+// After the reader's own line, which names neither the file nor the folders.
+void ScriptWarnings::textureBound(lua_State* L, const char* name, bool found)
+{
+    boundTextures.insert(name);
+    if (found) return;
+    missingTextures.insert(name);
+    std::string folders;
+    for (size_t i = 0; i < textureFolders.size(); i++)
+        folders += std::string(i == 0 ? "" : i + 1 == textureFolders.size() ? " and " : ", ") + "'" +
+                   textureFolders[i] + "'";
+    std::string where = textureFolders.size() == 1 ? "not found in " + folders : "found in none of " + folders;
+    warn(Sandbox::scriptLine(L), NoTexture,
+         "texture '" + std::string(name) + "' " + where + "; vertex colours show instead");
+}
+
+void ScriptWarnings::frameEnds()
 {
     if (inBlock) warn(begunAt, Unended, "myBegin without myEnd: " + vertexCount(vertices) + " not drawn");
     inBlock = false;
