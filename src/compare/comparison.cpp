@@ -309,22 +309,32 @@ bool hasPicture(const GlPicture& gl)
     return !gl.picture.rgb.empty();
 }
 
-// The switches, tried in order: the first that makes GL agree exactly
-// names the cause; failing that, the first that leaves GL within one colour
-// step names it, with rounding as a lesser second cause, unless GL's own
-// picture is already within that step, which is rounding alone.
-// Clipping is tried only where GL has something to clip: drawn unclipped,
-// GL's depths change by rounding, which can flip a depth fight anywhere.
+// A difference of one colour step at most is rounding. Beyond that the
+// switches are tried in order: the sampling point names the cause where
+// it leaves GL exact, or within one colour step (rounding then a lesser
+// second cause) once the interpolation is switched too; pixelpipe's
+// interpolation where it makes GL exact; GL drawing unclipped where it has
+// something to clip; failing all that, the interpolation where it leaves
+// one step. Clipping is tried only where GL has something
+// to clip: drawn unclipped, GL's depths change by rounding, which can flip
+// a depth fight anywhere.
 bool causeBySwitch(const ComparedFrame& frame, const Replays& gl, const Evidence& e, int x, int y, DifferingPixel& p)
 {
     bool clips = e.clipped || e.cornerClipped;
-    if (agrees(frame, gl.samplePoint, x, y) && agrees(frame, gl.interpolation, x, y)) p.cause = Cause::SamplePoint;
-    else if (agrees(frame, gl.interpolation, x, y)) p.cause = Cause::Perspective;
-    else if (clips && hasPicture(gl.unclipped) && agrees(frame, gl.unclipped, x, y)) p.cause = Cause::Clipping;
-    else if (agreesButForRounding(frame, gl.natural, x, y)) p.cause = Cause::Rounding;
-    else if (agreesButForRounding(frame, gl.interpolation, x, y)) {
-        bool samplePoint = agreesButForRounding(frame, gl.samplePoint, x, y);
-        p.cause = samplePoint ? Cause::SamplePoint : Cause::Perspective;
+    bool nearWithBoth = agreesButForRounding(frame, gl.interpolation, x, y);
+    if (agreesButForRounding(frame, gl.natural, x, y)) {
+        p.cause = Cause::Rounding;
+    } else if (agrees(frame, gl.samplePoint, x, y) && agrees(frame, gl.interpolation, x, y)) {
+        p.cause = Cause::SamplePoint;
+    } else if (nearWithBoth && agreesButForRounding(frame, gl.samplePoint, x, y)) {
+        p.cause = Cause::SamplePoint;
+        p.alsoRounding = true;
+    } else if (agrees(frame, gl.interpolation, x, y)) {
+        p.cause = Cause::Perspective;
+    } else if (clips && hasPicture(gl.unclipped) && agrees(frame, gl.unclipped, x, y)) {
+        p.cause = Cause::Clipping;
+    } else if (nearWithBoth) {
+        p.cause = Cause::Perspective;
         p.alsoRounding = true;
     } else {
         return false;

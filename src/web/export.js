@@ -58,7 +58,7 @@ window.pixelpipeExport = (() => {
   // A Save under each of the comparison's pictures.
   for (const figure of document.querySelectorAll("#gpu-canvases figure")) {
     const canvas = figure.querySelector("canvas");
-    const name = figure.querySelector("figcaption").textContent.replace(/\W+/g, "-").toLowerCase();
+    const name = figure.dataset.name.replace(/\W+/g, "-").toLowerCase();
     const save = button("Save", `the ${name} picture as a PNG`);
     save.className = "saveFigure";
     save.addEventListener("click", async () =>

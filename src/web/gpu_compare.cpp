@@ -144,14 +144,15 @@ EMSCRIPTEN_KEEPALIVE const char* pageCompareRun(const char* renderer, int subpix
 
 // RGBA bytes, top row first, of picture `which`: 0 pixelpipe's, 1 GL's,
 // 2 the difference, 3 GL's at pixelpipe's sampling point, 4 GL's with
-// pixelpipe's sampling point and interpolation.
+// pixelpipe's sampling point and interpolation, 5 the difference by cause.
 EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
 {
     const RgbImage shown = which == 0   ? compared.frame.picture
                            : which == 1 ? compared.gl.natural.picture
                            : which == 2 ? differencePicture(compared.frame, compared.gl.natural)
                            : which == 3 ? compared.gl.samplePoint.picture
-                                        : compared.gl.interpolation.picture;
+                           : which == 4 ? compared.gl.interpolation.picture
+                                        : causePicture(compared.frame, compared.result);
     size_t count = (size_t)shown.width * shown.height;
     compared.rgba.resize(count * 4);
     for (size_t i = 0; i < count; i++) {
@@ -159,6 +160,19 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
         compared.rgba[4 * i + 3] = 255;
     }
     return compared.rgba.data();
+}
+
+// The colours of the difference by cause: [{"cause", "colour": [r, g, b]}, ...].
+EMSCRIPTEN_KEEPALIVE const char* pageCompareLegend()
+{
+    compared.text = "[";
+    for (int k = 0; k < CauseKinds; k++) {
+        const unsigned char* c = causeColour((Cause)k);
+        compared.text += std::string(k ? ", " : "") + "{\"cause\": \"" + causeName((Cause)k) + "\", \"colour\": [" +
+                         std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + "]}";
+    }
+    compared.text += "]";
+    return compared.text.c_str();
 }
 
 // Prints virtual pixel (x, y)'s history in the compared frame with its

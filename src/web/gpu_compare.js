@@ -1,8 +1,9 @@
 // The "Compare with GPU" switch: the frame on the page drawn again by the
 // browser's WebGL2 (webgl_replay.js), compared by the program's own
 // comparison library, shown as three gridded canvases (pixelpipe, WebGL,
-// the difference: same grey, only pixelpipe magenta, only WebGL cyan,
-// colour differs yellow) with the counts by cause and the renderer's name.
+// the difference: by kind, same grey, only pixelpipe magenta, only WebGL
+// cyan, colour differs yellow; or by cause, with its legend) with the
+// counts by cause and which GL drew it.
 // A click on any of them prints that pixel's history with its reference
 // entry. Where WebGL2 is missing the switch says so in one line and the
 // rest of the page goes on without it.
@@ -16,26 +17,42 @@ window.pixelpipeCompare = (() => {
   style.textContent = `#gpu-compare { margin-top: 8px; font-size: 13px; }
     #gpu-canvases { display: flex; gap: 8px; flex-wrap: wrap; }
     #gpu-canvases figure { margin: 4px 0; text-align: center; }
-    #gpu-canvases canvas { background: #fff; border: 1px solid #888; }`;
+    #gpu-canvases canvas { background: #fff; border: 1px solid #888; }
+    #gpu-diff-by { max-width: 100%; font-size: 12px; }
+    #gpu-legend { font-size: 12px; }
+    #gpu-legend span { margin-right: 8px; white-space: nowrap; }
+    #gpu-legend span::before { content: ""; display: inline-block; width: 10px; height: 10px; margin-right: 4px;
+      border: 1px solid #888; background: var(--swatch); }`;
   document.head.append(style);
   const section = document.createElement("div");
   section.id = "gpu-compare";
   section.innerHTML = `<label><input id="gpu-switch" type="checkbox"> Compare with GPU</label>
     <span id="gpu-status"></span>
     <div id="gpu-canvases"></div>
+    <div id="gpu-legend"></div>
     <pre id="gpu-counts"></pre>`;
   document.getElementById("timeline").after(section);
   const toggle = section.querySelector("#gpu-switch");
   const status = section.querySelector("#gpu-status");
   const counts = section.querySelector("#gpu-counts");
+  const legend = section.querySelector("#gpu-legend");
+
   const canvases = Titles.map((title) => {
     const figure = document.createElement("figure");
+    figure.dataset.name = title;   // the caption may hold more than the title
     const canvas = document.createElement("canvas");
     canvas.setAttribute("aria-label", `${title}: click a virtual pixel for its history`);
     figure.append(canvas, Object.assign(document.createElement("figcaption"), { textContent: title }));
     section.querySelector("#gpu-canvases").append(figure);
     return canvas;
   });
+  // The difference's caption chooses what it shows: a line of its own
+  // would cost the screen above its height.
+  const diffBy = document.createElement("select");
+  diffBy.id = "gpu-diff-by";
+  diffBy.setAttribute("aria-label", "what the difference shows");
+  diffBy.append(new Option("difference", "kind"), new Option("difference by cause", "cause"));
+  canvases[2].nextSibling.replaceChildren(diffBy);
   let webgl;   // undefined until first asked for; null where WebGL2 is missing
   let shown = null;   // { input, result, cell }
 
@@ -68,9 +85,39 @@ window.pixelpipeCompare = (() => {
   function countsText(result) {
     const c = result.counts;
     const causes = Object.entries(result.causes).map(([name, n]) => `${name} ${n}`).join(", ");
-    return `renderer: ${result.renderer}\ngrid ${result.grid[0]} x ${result.grid[1]}\n` +
+    return `drawn by: ${result.renderer} (the README's counts are llvmpipe's)\n` +
+      `grid ${result.grid[0]} x ${result.grid[1]}\n` +
       `same ${c.same}, colour differs ${c.colour}, only pixelpipe ${c.only_pixelpipe}, only WebGL ${c.only_gl}\n` +
       `causes: ${causes}`;
+  }
+
+  // The causes' colours, while the difference shows them (the kinds'
+  // are told where the difference is explained). Kept short: the screen
+  // above is scaled to the height this column leaves.
+  function showLegend() {
+    const entries = diffBy.value !== "cause" ? []
+      : JSON.parse(Module.UTF8ToString(Module._pageCompareLegend())).map(({ cause, colour }) =>
+        [cause, `rgb(${colour.join(", ")})`]);
+    legend.replaceChildren(...entries.map(([name, colour]) => {
+      const swatch = document.createElement("span");
+      swatch.textContent = name;
+      swatch.style.setProperty("--swatch", colour);
+      return swatch;
+    }));
+  }
+
+  // Why the README's counts, drawn by the reference program with Mesa's
+  // llvmpipe, may be others than this GL's: a few words on the renderer's
+  // line, as every line here costs the screen above its height, and the
+  // reason in its tooltip.
+  counts.title = "The README's counts are llvmpipe's (Mesa's software GL, through pixelpipe-reference). This GL " +
+    "rounds colours, depths and texture coordinates its own way, so its counts may differ, and where its " +
+    "picture parts from llvmpipe's even with pixelpipe's conventions a pixel can stay unexplained.";
+
+  function paintDifference() {
+    if (!shown) return;
+    paint(canvases[2], diffBy.value === "cause" ? 5 : 2, shown.input.grid, shown.cell);
+    showLegend();
   }
 
   function compare() {
@@ -82,6 +129,7 @@ window.pixelpipeCompare = (() => {
     canvases.forEach((canvas, which) => paint(canvas, which, input.grid, cell));
     counts.textContent = countsText(result);
     shown = { input, result, cell };
+    paintDifference();
   }
 
   function openWebgl() {
@@ -110,11 +158,14 @@ window.pixelpipeCompare = (() => {
     }
   }
 
+  // Everything but the switch and its status shows only while it is on.
+  const shownWhenOn = [section.querySelector("#gpu-canvases"), counts, legend];
   toggle.addEventListener("change", () => {
-    section.querySelector("#gpu-canvases").hidden = counts.hidden = !toggle.checked;
+    shownWhenOn.forEach((element) => { element.hidden = !toggle.checked; });
     changed();
   });
-  section.querySelector("#gpu-canvases").hidden = counts.hidden = true;
+  shownWhenOn.forEach((element) => { element.hidden = true; });
+  diffBy.addEventListener("change", () => call(paintDifference));
 
   canvases.forEach((canvas) => canvas.addEventListener("mousedown", (event) => {
     if (event.button !== 0 || !shown) return;
@@ -130,7 +181,8 @@ window.pixelpipeCompare = (() => {
     // the page's tests.
     get result() { return shown && shown.result; },
     // Picture `which` (0 pixelpipe, 1 WebGL, 2 difference, 3 WebGL at
-    // pixelpipe's sampling point, 4 also with its interpolation) as RGB bytes
+    // pixelpipe's sampling point, 4 also with its interpolation, 5 the
+    // difference by cause) as RGB bytes
     // of the grid, top row first.
     picture(which) {
       const [columns, rows] = shown.input.grid;

@@ -78,5 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string* picture : {&reference.scene.output, &reference.diff})
         fuzzCheck(picture->empty() || imageFormatOf(*picture) != ImageFormat::Unknown,
                   "an accepted picture file has a known format");
+    fuzzCheck(!reference.scene.virtualPixels || !reference.scene.output.empty() || !reference.diff.empty(),
+              "--virtual only with a picture to write");
     return 0;
 }

@@ -261,6 +261,8 @@ class GoldenRows(unittest.TestCase):
         self.assertEqual(causes["scene_g_perspective"]["perspective"], 0, "both map perspective-correctly")
         self.assertGreater(causes["scene_g"]["perspective"], 0, "affine against perspective-correct")
         self.assertGreater(causes["scene_d"]["fill_rule"], 0, "two triangles share a corner")
+        for name in ("scene_a", "scene_b", "scene_c", "scene_d", "scene_c_size1", "scene_d_resized"):
+            self.assertEqual(causes[name]["perspective"], 0, name + " has no perspective to interpolate")
 
     def test_each_provoking_script_gets_its_cause(self):
         expected = {"quad_across_the_near_plane.lua@20": "clipping", "corner_behind_the_eye.lua@4": "clipping",

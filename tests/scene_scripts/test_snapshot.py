@@ -31,12 +31,7 @@ def run(*args, cwd=None, program=None):
 
 
 def lone_program(folder):
-    """A copy of the snapshot program in a folder of its own, beside no
-    textures: a scene script finds none there."""
-    os.makedirs(os.path.join(folder, "bin"), exist_ok=True)
-    copy = os.path.join(folder, "bin", "pixelpipe-snapshot")
-    shutil.copy(options.snapshot, copy)
-    return copy
+    return script_cases.lone_program(options.snapshot, folder)
 
 
 def picture_and_lines(case, keys, folder, name, *extra):

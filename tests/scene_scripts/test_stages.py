@@ -23,8 +23,9 @@ options = None
 KIND_COLOURS = {(255, 0, 255): "missing", (0, 255, 255): "extra", (255, 255, 0): "colour"}
 
 
-def run(*args, cwd=None):
-    return subprocess.run([os.path.abspath(options.snapshot), *args], capture_output=True, timeout=120, cwd=cwd)
+def run(*args, cwd=None, program=None):
+    return subprocess.run([os.path.abspath(program or options.snapshot), *args], capture_output=True, timeout=120,
+                          cwd=cwd)
 
 
 def read_ppm(path):
@@ -38,11 +39,13 @@ def read_ppm(path):
 
 
 def picture(case, keys, folder, name, *extra):
-    """The PPM bytes of the row drawn with `keys`, or the failure."""
+    """The PPM bytes of the row drawn with `keys`, or the failure; without
+    textures, by a program that has none beside it either."""
     out = os.path.join(folder, name + ".ppm")
     textures = options.build_dir if case.textures else folder
+    program = None if case.textures else os.path.join(folder, "bin", os.path.basename(options.snapshot))
     done = run("--window", "%dx%d" % (case.width, case.height), "--keys", keys, "--textures", textures,
-               "-o", out, *extra)
+               "-o", out, *extra, program=program)
     if done.returncode != 0:
         return done.stderr
     with open(out, "rb") as f:
@@ -53,6 +56,7 @@ class OwnStagesInLua(unittest.TestCase):
     def test_each_draws_every_golden_row_as_the_pipeline(self):
         runs = {}
         with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+            script_cases.lone_program(options.snapshot, folder)
             for case in golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv")):
                 letter, keys = script_cases.scripted(case.keys)
                 perspective = case.keys.count("t") % 2 == 1

@@ -3,6 +3,7 @@ replaced by its script, and the table of bad scripts with the one line each
 must end its display with."""
 
 import os
+import shutil
 import re
 
 import stage_cases
@@ -22,6 +23,15 @@ def scripted(keys):
         return None
     letter = keys[last]
     return letter, keys[:last] + "s" + keys[last + 1:]
+
+
+def lone_program(program, folder):
+    """A copy of `program` in a folder of its own, beside no textures: a
+    scene script finds none there."""
+    os.makedirs(os.path.join(folder, "bin"), exist_ok=True)
+    copy = os.path.join(folder, "bin", os.path.basename(program))
+    shutil.copy(program, copy)
+    return copy
 
 
 def write(folder, name, text):

@@ -104,6 +104,31 @@ test("scene c agrees exactly once GL samples where pixelpipe does", async () => 
   });
 });
 
+test("the difference by cause colours each differing pixel as its legend says, and the counts name their GL", async () => {
+  await pages.opened({}, async (screen) => {
+    await screen.press("e");
+    const result = await switchedOn(screen);
+    const page = screen.page;
+    await page.locator("#gpu-diff-by").selectOption("cause");
+    const legend = await page.locator("#gpu-legend span").evaluateAll((spans) =>
+      spans.map((s) => [s.textContent, getComputedStyle(s).getPropertyValue("--swatch").trim()]));
+    assert.deepEqual(legend.map(([name]) => name), Object.keys(result.causes));
+    const colours = Object.fromEntries(legend.map(([name, css]) => [name, css.match(/\d+/g).map(Number)]));
+    const [columns, rows] = result.grid;
+    const byCause = await page.evaluate(() => pixelpipeCompare.picture(5));
+    assert.ok(new Set(result.pixels.map((p) => p.cause)).size > 1, "scene e has more than one cause");
+    for (const p of result.pixels) {
+      const at = 3 * ((rows - 1 - p.pixel[1]) * columns + p.pixel[0]);
+      assert.deepEqual(byCause.slice(at, at + 3), colours[p.cause], JSON.stringify(p));
+    }
+    const counts = await page.locator("#gpu-counts").textContent();
+    assert.ok(counts.includes(`drawn by: ${result.renderer}`) && counts.includes("README's counts are llvmpipe's"), counts);
+    assert.ok((await page.locator("#gpu-counts").getAttribute("title")).includes("rounds colours, depths"));
+    await page.locator("#gpu-diff-by").selectOption("kind");
+    assert.equal(await page.locator("#gpu-legend span").count(), 0);
+  });
+});
+
 test("a click on a compared canvas prints the pixel's history, then its reference entry", async () => {
   const history = execFileSync(snapshotProgram, ["--keys", "d", "--history", "14,0", "--textures", textureFolder],
     { encoding: "utf8" }).trimEnd().split("\n");
