@@ -17,6 +17,7 @@
 
 #include "messages.h"
 #include "scene_script.h"
+#include "stage_calls.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ struct Sandbox::State {
     size_t stringHeader = 0;     // bytes of a string's object besides its text
     size_t lastString = 0;       // the size of the last string made
     Use frame, display;
-    int milliseconds = 0;
-    long long deadline = 0;      // in workedMilliseconds()
+    int frameMilliseconds = 0, displayMilliseconds = 0;
+    long long frameDeadline = 0, displayDeadline = 0;   // in workedMilliseconds()
 };
 
 static Sandbox::State& stateOf(lua_State* L)
@@ -168,7 +169,9 @@ static void count(lua_State* L, long long Use::*field, long long n, long long fr
     // Saturating: a charge may be as absurd as the argument that asked for it.
     n = std::min(std::max(n, 0LL), displayBudget + 1);
     s.frame.*field += n;
-    s.display.*field += n;
+    // A scene's own stages run a call for each tested pixel, in every frame
+    // of an animation: their instructions count in the frame only.
+    if (!(field == &Use::instructions && insideStage())) s.display.*field += n;
     if (s.frame.*field > frameBudget) spend(L, "frame's", frameBudget, what);
     if (s.display.*field > displayBudget) spend(L, "display's", displayBudget, what);
 }
@@ -189,9 +192,13 @@ static void checkExtraArguments(lua_State* L)
 static void checkClock(lua_State* L)
 {
     Sandbox::State& s = stateOf(L);
-    if (workedMilliseconds() < s.deadline) return;
+    long long now = workedMilliseconds();
+    if (now < s.frameDeadline && now < s.displayDeadline) return;
+    bool frame = now >= s.frameDeadline;
     char text[128];
-    snprintf(text, sizeof text, "the display has worked for %d ms, the most a scene script may take", s.milliseconds);
+    snprintf(text, sizeof text, "the %s has worked for %d ms, the most a scene script's %s may take",
+             frame ? "frame" : "display", frame ? s.frameMilliseconds : s.displayMilliseconds,
+             frame ? "frame" : "display");
     spendText(L, text);
 }
 
@@ -413,11 +420,13 @@ static size_t stringHeader(lua_State* L)
     return stateOf(L).lastString - sizeof text - 1;
 }
 
-Sandbox::Sandbox(const std::string& name, int milliseconds) : state(new State(name))
+Sandbox::Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds) : state(new State(name))
 {
     state->file = internedName(name);
-    state->milliseconds = milliseconds;
-    state->deadline = workedMilliseconds() + milliseconds;
+    state->frameMilliseconds = frameMilliseconds;
+    state->displayMilliseconds = displayMilliseconds;
+    state->displayDeadline = workedMilliseconds() + displayMilliseconds;
+    state->frameDeadline = state->displayDeadline;
     lua_State* L = lua_newstate(cappedAlloc, state);
     if (!L) {
         failure = name + ": no memory for the interpreter";
@@ -443,6 +452,7 @@ Sandbox::~Sandbox()
 void Sandbox::newFrame()
 {
     state->frame = Use();
+    state->frameDeadline = workedMilliseconds() + state->frameMilliseconds;
 }
 
 // A run's error has been placed by placeError; one of loading has not.

@@ -13,9 +13,10 @@ struct lua_State;
 
 class Sandbox {
 public:
-    // A run that may take `milliseconds` of time in all, the last resort
-    // behind the counted budgets.
-    Sandbox(const std::string& name, int milliseconds);
+    // A run whose frames may each take `frameMilliseconds` of time, and
+    // all of it `displayMilliseconds`: the last resort behind the counted
+    // budgets.
+    Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;

@@ -25,7 +25,7 @@ const long long Instructions = 20000000;       // Lua instructions
 const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
-const long long DisplayInstructions = 60000000;
+const long long DisplayInstructions = 60000000;   // a scene's own stages count in frames only
 const long long DisplayVertices = 500000;
 const long long DisplayTestedPixels = 150000000;
 const long long DisplayDrawnPixels = 15000000;
@@ -36,7 +36,11 @@ const long long BytesPerInstruction = 4;
 const int ExtraArguments = 10000;              // values one call may pass to `...`
 const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
 const long long TextBytes = 4LL << 20;         // the script's text, and a text given to load
-const int DisplayMilliseconds = 1000;          // the last resort: a display's time
+// The last resort, the time the display's thread works: for a frame (or
+// the chunk), and for a whole display (a scene's own stages may take
+// seconds over an animation's frames, a call from C for each tested pixel).
+const int FrameMilliseconds = 1000;
+const int DisplayMilliseconds = 20000;
 }  // namespace ScriptBudget
 
 const int MaxScriptFrames = 40;

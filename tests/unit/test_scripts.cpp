@@ -105,8 +105,8 @@ TEST(SandboxClock, EndsARunPastItsTimeWhereverItIs)
     };
     for (const char* text : spinners) {
         SCOPED_TRACE(text);
-        Sandbox sandbox("t.lua", 0);
+        Sandbox sandbox("t.lua", 0, 1000000);
         EXPECT_FALSE(sandbox.runChunk(text));
-        EXPECT_EQ(sandbox.error(), "t.lua:2: the display has worked for 0 ms, the most a scene script may take");
+        EXPECT_EQ(sandbox.error(), "t.lua:2: the frame has worked for 0 ms, the most a scene script's frame may take");
     }
 }
