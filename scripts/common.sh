@@ -4,7 +4,7 @@
 # The comparison with OpenGL (pixelpipe-reference) needs EGL's surfaceless
 # platform and Mesa's software rasteriser, no X server.
 REFERENCE_PACKAGES="libegl-dev libegl-mesa0 libopengl-dev libgl1-mesa-dri"
-BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev freeglut3-dev libgl1-mesa-dev libx11-dev liblua5.4-dev $REFERENCE_PACKAGES"
+BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev libpng-dev libgif-dev freeglut3-dev libgl1-mesa-dev libx11-dev liblua5.4-dev $REFERENCE_PACKAGES"
 TEST_PACKAGES="xvfb xauth xdotool x11-apps python3 clang libclang-rt-dev"
 # The web page and its browser tests. npm comes with some builds of nodejs
 # and is a package of its own in Debian's.

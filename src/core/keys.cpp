@@ -14,9 +14,6 @@ bool Workbench = false;
 
 namespace {
 
-const int MinPixelSize = 1;
-const int MaxPixelSize = 40;
-
 // A new scene is shown whole.
 void wholeFrame()
 {

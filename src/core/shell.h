@@ -7,7 +7,9 @@
 
 extern int RealWidth;       // window size in screen pixels
 extern int RealHeight;
-extern int PixelSize;       // edge of one virtual pixel, 1 ... 40
+extern int PixelSize;       // edge of one virtual pixel, MinPixelSize ... MaxPixelSize
+const int MinPixelSize = 1;
+const int MaxPixelSize = 40;
 extern int VirtWidth;       // RealWidth / PixelSize
 extern int VirtHeight;      // RealHeight / PixelSize
 extern int Grid;            // grid overlay on (non-zero) or off

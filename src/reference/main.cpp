@@ -20,6 +20,7 @@
 #include "reference_options.h"
 #include "report.h"
 #include "scene_option.h"
+#include "screen_start.h"
 #include "shell.h"
 #include "texture_folder.h"
 
@@ -32,7 +33,7 @@ static void pressKeys(const Options& scene)
     QuietMessages quiet;
     screenFramebuffer().keepPictures(false, true);   // the comparison reads only the virtual picture
     showOneFrame(scene.frame);
-    startFramebufferScreen(scene.width, scene.height);
+    startScreen(scene);
     const std::string& keys = scene.keys;
     for (size_t i = 0; i < keys.size(); i++) {
         if (i + 1 < keys.size()) pressKey((unsigned char)keys[i]);

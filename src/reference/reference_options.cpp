@@ -16,6 +16,7 @@ const char* const ReferenceUsageText =
     "  --keys KEYS      the window's keys, pressed in order, e.g. 'c', 'tg', '/c'\n"
     "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
     "                   instead of the last one\n"
+    "  --pixel-size N   start at virtual pixel size N (1 ... 40) instead of 20\n"
     "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
     "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
     "  -o, --output FILE  GL's picture at the window's scale with its grid\n"
@@ -50,7 +51,8 @@ std::vector<struct option> optionTable()
 {
     std::vector<struct option> table;
     for (const struct option& o : SnapshotOptions)
-        if (o.val != StepOption && o.val != DepthOption && o.val != TimelineOption) table.push_back(o);
+        if (o.val != StepOption && o.val != DepthOption && o.val != TimelineOption && o.val != FramesOption)
+            table.push_back(o);
     table.push_back({"diff", required_argument, nullptr, DiffOption});
     table.push_back({"align", required_argument, nullptr, AlignOption});
     table.push_back({"diff-by", required_argument, nullptr, DiffByOption});

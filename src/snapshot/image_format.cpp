@@ -18,5 +18,6 @@ ImageFormat imageFormatOf(const std::string& path)
     std::string name = lowerCase(path);
     if (endsWith(name, ".png")) return ImageFormat::Png;
     if (endsWith(name, ".ppm")) return ImageFormat::Ppm;
+    if (endsWith(name, ".gif")) return ImageFormat::Gif;
     return ImageFormat::Unknown;
 }

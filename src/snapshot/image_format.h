@@ -4,9 +4,9 @@
 
 #include <string>
 
-enum class ImageFormat { Png, Ppm, Unknown };
+enum class ImageFormat { Png, Ppm, Gif, Unknown };
 
-// By the extension, in any case: .png or .ppm.
+// By the extension, in any case: .png, .ppm or .gif.
 ImageFormat imageFormatOf(const std::string& path);
 
 #endif

@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framebuffer.h"
 #include "history.h"
@@ -26,16 +27,20 @@
 #include "program.h"
 #include "quoted.h"
 #include "recorder.h"
+#include "scenario.h"
 #include "scene_option.h"
+#include "screen_start.h"
 #include "shell.h"
 #include "stepping.h"
 #include "texture_folder.h"
 #include "timeline_json.h"
 #include "timeline_text.h"
 
-// The picture shown, in screen pixels and in virtual pixels.
+// The picture shown, in screen pixels and in virtual pixels; with --frames
+// all, every frame of the last display in `frames` too.
 struct Shown {
     RgbImage picture, virtualPicture;
+    std::vector<RgbImage> frames;
 };
 
 // Takes frame `frame` (counted from 1) of the next frame drawn; the frames
@@ -47,6 +52,16 @@ static void keepFrame(int frame, Shown& kept)
     int first = framebuffer.swaps() + 1;
     framebuffer.onSwap = [=, &kept, &framebuffer](const Framebuffer& f) {
         if (!stepping() && f.swaps() - first + 1 == frame) framebuffer.releasePictures(kept.picture, kept.virtualPicture);
+    };
+}
+
+// Every frame of the next display, each a copy of the picture the file
+// takes, as it is swapped in.
+static void keepEveryFrame(const Options& options, Shown& kept)
+{
+    showEveryFrame();
+    screenFramebuffer().onSwap = [&options, &kept](const Framebuffer& f) {
+        kept.frames.push_back(options.virtualPixels ? f.shownVirtual() : f.shown());
     };
 }
 
@@ -68,11 +83,17 @@ static Shown draw(const Options& options)
     choosePictures(options);
     showOneFrame(options.frame);
     if (options.frame && keys.empty()) keepFrame(options.frame, kept);
-    startFramebufferScreen(options.width, options.height);
+    if (options.allFrames && keys.empty()) keepEveryFrame(options, kept);
+    startScreen(options);
     for (size_t i = 0; i < keys.size() && !sceneScriptFailed(); i++) {
         if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
+        if (options.allFrames && i + 1 == keys.size()) keepEveryFrame(options, kept);
         pressKey((unsigned char)keys[i]);
     }
+    screenFramebuffer().onSwap = nullptr;
+    // An animation's display ends with one more swap, of its last frame.
+    size_t frames = (size_t)frameCount(CurrScenario);
+    if (kept.frames.size() > frames) kept.frames.resize(frames);
     if (!options.frame || stepping()) screenFramebuffer().releasePictures(kept.picture, kept.virtualPicture);
     return kept;
 }
@@ -158,6 +179,7 @@ static int snapshot(const Options& options, std::string& error)
     }
     if (options.timeline) printTimeline(options);
     const RgbImage& picture = options.virtualPixels ? shown.virtualPicture : shown.picture;
+    if (options.allFrames) return writeAnimationFile(options.output, shown.frames, error) ? 0 : 1;
     if (!options.output.empty() && !writeImageFile(options.output, picture, error)) return 1;
     return 0;
 }

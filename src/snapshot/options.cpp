@@ -39,7 +39,7 @@ std::string usageText()
            "       pixelpipe-snapshot [OPTION]... --history X,Y [--json] [-o FILE]\n"
            "       pixelpipe-snapshot [OPTION]... --timeline [--json] [-o FILE]\n"
            "Draws what the pixelpipe window shows, without a display, into FILE\n"
-           "(PNG or binary PPM, by its extension). The window's messages go to\n"
+           "(PNG, binary PPM or GIF, by its extension). The window's messages go to\n"
            "standard output as the window prints them.\n"
            "\n"
            "  --window WxH     window size in screen pixels (default 600x400)\n"
@@ -47,7 +47,13 @@ std::string usageText()
            "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
            "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
            "                   instead of the last picture\n"
-           "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
+           "  --frames all     every frame of the animation the keys end on, into one\n"
+           "                   GIF that loops (-o NAME.gif), ten frames a second\n"
+           "  --pixel-size N   start at virtual pixel size N (1 ... 40) instead of 20,\n"
+           "                   as if '<' or '>' were pressed first, without their lines\n"
+           "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .);\n"
+           "                   a scene script's textures are looked for there, then in\n"
+           "                   the script's folder, then beside this program\n"
            "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
            "  --virtual        one image pixel per virtual pixel, without the grid\n"
            "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
@@ -86,6 +92,8 @@ const std::vector<struct option> SnapshotOptions = {
     {"show", required_argument, nullptr, ShowOption},
     {"timeline", no_argument, nullptr, TimelineOption},
     {"scene", required_argument, nullptr, SceneOption},
+    {"frames", required_argument, nullptr, FramesOption},
+    {"pixel-size", required_argument, nullptr, PixelSizeOption},
     {"help", no_argument, nullptr, 'h'}};
 
 namespace {
@@ -145,6 +153,25 @@ bool checkFrame(const Options& options, std::string& error)
     return true;
 }
 
+// --frames all: whole frames, every one, into a GIF.
+static bool checkAllFrames(const Options& options, std::string& error)
+{
+    if (options.output.empty() || imageFormatOf(options.output) != ImageFormat::Gif) {
+        error = "--frames all writes every frame into one animated picture: give -o NAME.gif";
+        return false;
+    }
+    if (options.frame) {
+        error = "--frame N and --frames all each choose the frames: give one of them";
+        return false;
+    }
+    if (options.step || options.depth || options.history || options.timeline || hasStepKeys(options.keys)) {
+        error = "--frames all draws whole frames: leave out --step, --depth, --history, --timeline and the keys "
+                "] [ = - 0 z";
+        return false;
+    }
+    return true;
+}
+
 static bool checkCombination(const Options& options, std::string& error)
 {
     if (options.json && !options.history && !options.timeline) {
@@ -169,9 +196,10 @@ static bool checkCombination(const Options& options, std::string& error)
         return false;
     }
     if (!options.output.empty() && imageFormatOf(options.output) == ImageFormat::Unknown) {
-        error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
+        error = "cannot tell the format of " + quoted(options.output) + ": name it .png, .ppm or .gif";
         return false;
     }
+    if (options.allFrames && !checkAllFrames(options, error)) return false;
     if (options.scene.empty() && options.keys.find('s') != std::string::npos) {
         error = "key 's' in --keys shows a scene script: give --scene FILE.lua too";
         return false;
@@ -197,6 +225,14 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
     case StepOption:
         if (parseStep(value, options)) return true;
         error = "bad --step " + quoted(value) + ": give a block as B, or B.K for K pixel tests into it, e.g. 2 or 2.15";
+        return false;
+    case FramesOption:
+        if (value == "all") return options.allFrames = true;
+        error = "bad --frames " + quoted(value) + ": give --frames all, for every frame in one GIF";
+        return false;
+    case PixelSizeOption:
+        if (parseCount(value, MaxPixelSize, options.pixelSize)) return true;
+        error = "bad --pixel-size " + quoted(value) + ": give a virtual pixel size 1 ... 40, e.g. 6";
         return false;
     case KeysOption: options.keys = value; return true;
     case TexturesOption: options.textures = value; return true;

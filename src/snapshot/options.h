@@ -27,6 +27,8 @@ struct Options {
     bool timeline = false;          // print the frame's blocks
     bool json = false;              // the history or the timeline as JSON
     std::string scene;              // a scene script: shown at start-up and by 's' 
+    bool allFrames = false;         // every frame of the last animation, into a GIF
+    int pixelSize = 0;              // 0: the window's start-up size, 20
     bool help = false;
 };
 
@@ -43,7 +45,7 @@ std::string usageText();
 // that takes these options and more numbers its own from OwnOptions.
 enum OptionCode {
     WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
-    StepOption, DepthOption, TimelineOption, SceneOption, ShowOption, OwnOptions
+    StepOption, DepthOption, TimelineOption, SceneOption, ShowOption, FramesOption, PixelSizeOption, OwnOptions
 };
 
 // getopt_long's entries for the snapshot's options (-o and -h included).

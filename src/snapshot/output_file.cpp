@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
+#include "gif_file.h"
 #include "image_format.h"
 #include "libImage.h"
 #include "png_file.h"
@@ -35,7 +37,7 @@ static mode_t newFileMode()
 }
 
 // The errno of the first step that failed, or 0.
-static int writeTo(int fd, const RgbImage& image, ImageFormat format)
+static int writeTo(int fd, const std::function<int(FILE*)>& encode)
 {
     FILE* fp = fdopen(fd, "wb");
     if (!fp) {
@@ -43,7 +45,7 @@ static int writeTo(int fd, const RgbImage& image, ImageFormat format)
         close(fd);
         return failure;
     }
-    int failure = (format == ImageFormat::Png) ? writePng(fp, image) : writePpm(fp, image);
+    int failure = encode(fp);
     if (!failure && fflush(fp) != 0) failure = errno;
     if (!failure && fchmod(fd, newFileMode()) != 0) failure = errno;
     if (fclose(fp) != 0 && !failure) failure = errno;
@@ -56,7 +58,7 @@ static std::string problem(const std::string& path, int failure)
     return "cannot write " + quoted(path) + ": " + strerror(failure);
 }
 
-bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error)
+static bool writeFile(const std::string& path, const std::function<int(FILE*)>& encode, std::string& error)
 {
     errno = 0;
     int fd = createTemporaryFile(path);
@@ -64,7 +66,7 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
         error = problem(path, errno);
         return false;
     }
-    int failure = writeTo(fd, image, imageFormatOf(path));
+    int failure = writeTo(fd, encode);
     if (!failure && !commitTemporaryFile(path)) failure = errno;
     if (failure) {
         discardTemporaryFile();
@@ -72,4 +74,23 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
         return false;
     }
     return true;
+}
+
+// A GIF of the one picture, or of the frames given.
+bool writeImageFile(const std::string& path, const RgbImage& image, std::string& error)
+{
+    return writeFile(path, [&](FILE* fp) {
+        switch (imageFormatOf(path)) {
+        case ImageFormat::Png: return writePng(fp, image);
+        case ImageFormat::Gif: return writeGif(fp, {&image});
+        default: return writePpm(fp, image);
+        }
+    }, error);
+}
+
+bool writeAnimationFile(const std::string& path, const std::vector<RgbImage>& frames, std::string& error)
+{
+    std::vector<const RgbImage*> pictures;
+    for (const RgbImage& frame : frames) pictures.push_back(&frame);
+    return writeFile(path, [&](FILE* fp) { return writeGif(fp, pictures); }, error);
 }

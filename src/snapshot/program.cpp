@@ -1,9 +1,14 @@
 #include "program.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "messages.h"
+#include "mygl.h"
 #include "standard_streams.h"
 #include "temporary_file.h"
 
@@ -13,12 +18,26 @@ static int say(const char* name, int status, const std::string& message)
     return status;
 }
 
+// A command draws a frame or two, and the first touch of the depth buffer's
+// 4 MB, page by page, costs it more than the drawing: asked for large pages,
+// the kernel maps most of it at once. Only advice: refused, nothing changes.
+static void adviseLargeDepthBufferPages()
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    const uintptr_t start = (uintptr_t)&Zbuf[0][0];
+    const uintptr_t first = (start + page - 1) / page * page, end = (start + sizeof Zbuf) / page * page;
+    madvise((void*)first, end - first, MADV_HUGEPAGE);
+#endif
+}
+
 int runProgram(const char* name, const std::function<int(std::string& error)>& body)
 {
     openClosedStandardStreams();
     ignoreBrokenPipes();
     signal(SIGXFSZ, SIG_IGN);   // a file-size limit is then a write error (EFBIG)
     removeTemporaryFileOnSignals();
+    adviseLargeDepthBufferPages();
     std::string error;
     int status = body(error);
     if (status) {

@@ -36,6 +36,7 @@ static void checkScene(const Options& o)
     fuzzCheck(o.width >= 1 && o.width <= MaxWindowSide && o.height >= 1 && o.height <= MaxWindowSide,
               "an accepted window size is 1 ... 16384 on each side");
     fuzzCheck(o.frame >= 0 && o.frame <= AnimationFrames, "an accepted frame is 1 ... 40, or none");
+    fuzzCheck(o.pixelSize >= 0 && o.pixelSize <= MaxPixelSize, "an accepted pixel size is 1 ... 40, or none");
     for (unsigned char key : o.keys) fuzzCheck(commandOf(key, true) && key != 'q', "accepted keys are the window's");
 }
 
@@ -46,6 +47,8 @@ static void checkAccepted(const Options& o)
         fuzzCheck(o.history || o.timeline, "only a pixel's history or the timeline goes without an output file");
     else
         fuzzCheck(imageFormatOf(o.output) != ImageFormat::Unknown, "an accepted output has a known format");
+    fuzzCheck(!o.allFrames || (imageFormatOf(o.output) == ImageFormat::Gif && !o.frame && !o.step && !o.depth),
+              "every frame goes into a GIF, whole, and alone");
     fuzzCheck(!o.json || o.history || o.timeline, "JSON is the form of a history or a timeline");
     fuzzCheck(!o.history || !o.timeline, "a history and a timeline are not printed together");
     if (o.step)

@@ -4,7 +4,8 @@
 // the '-' of a comment); otherwise the second byte chooses the pixel size
 // and every further byte one fragment of the Fragments table: the
 // pipeline's calls, numbers wild and tame, loops, frames, draw, tables,
-// strings and Lua's own syntax, so that most inputs come close to a script.
+// strings, a scene's own stages and Lua's own syntax, so that most inputs
+// come close to a script.
 //
 // Checks: setpixel gets only pixels of the grid (checked_screen.cpp); a
 // failure is one line "fuzz.lua:LINE: message" (or "fuzz.lua: message");
@@ -41,6 +42,12 @@ const char* const Fragments[] = {
     "end)\n", "return\n", "nil", "true", "'s'", "setmetatable({}, {__index = function() return 1 end})",
     "setmetatable({}, {__gc = print})", "load('return 1')()", "local function f() return f() + 1 end\n",
     "f()\n", "\n", " ", "--", "\0",
+    // A scene's own stages, right and wrong.
+    "stage.inside = function(a, b, c)\n", "stage.weights = function(px, py, ax, ay, bx, by, cx, cy)\n",
+    "stage.viewport = function(x, y, w, h)\n", "stage.point = function(x, y)\n", "stage.depth = builtin.depth\n",
+    "stage.texel = function(s, t, w, h, clamp)\n", "stage.colour = builtin.colour\n",
+    "stage.texcoord = builtin.texcoord\n", "return ", "return builtin.inside(a, b, c)\n", "builtin.weights(",
+    "stage = {}\n", "stage.x = print\n", "stage.inside = nil\n",
 };
 const int FragmentCount = sizeof Fragments / sizeof Fragments[0];
 

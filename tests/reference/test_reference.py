@@ -291,6 +291,15 @@ class Pictures(unittest.TestCase):
                     with open(gl, "rb") as a, open(mine, "rb") as b:
                         self.assertEqual(a.read(), b.read())
 
+    def test_a_pixel_size_draws_as_the_size_keys_do(self):
+        with tempfile.TemporaryDirectory() as folder:
+            asked, pressed = os.path.join(folder, "asked.ppm"), os.path.join(folder, "pressed.ppm")
+            for args, out in ((["--pixel-size", "17", "--keys", "c"], asked), (["--keys", "<<<c"], pressed)):
+                done = reference("--textures", options.build_dir, "--align", "sample_point", *args, "-o", out)
+                self.assertEqual(done.returncode, 0, done.stderr)
+            with open(asked, "rb") as a, open(pressed, "rb") as b:
+                self.assertTrue(a.read() == b.read())
+
     def test_the_picture_by_cause_comes_with_its_legend(self):
         with tempfile.TemporaryDirectory() as folder:
             done = reference("--textures", options.build_dir, "--keys", "e", "--diff",
@@ -324,6 +333,8 @@ class Command(unittest.TestCase):
         (["--keys", "c", "--history", "3"], "bad --history '3'"),
         (["--keys", "c", "--history", "31,0"], "off the grid"),
         (["--keys", "c", "extra"], "unexpected argument 'extra'"),
+        (["--keys", "c", "--pixel-size", "41"], "bad --pixel-size '41'"),
+        (["--keys", "f", "--frames", "all"], "unknown option '--frames'"),
     ]
     FAILURES = [
         (["--textures", "MISSING", "--keys", "g"], "texture folder"),

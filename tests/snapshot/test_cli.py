@@ -64,7 +64,16 @@ class BadInput(unittest.TestCase, OneLineFailure):
         (["--keys", "c"], 2, "no output file"),
         (["--keys", "c", "-o"], 2, "needs a value"),
         (["--keys", "c", "-o", "OUT.jpg"], 2, "cannot tell the format of"),
-        (["--keys", "c", "-o", "OUT"], 2, "name it .png or .ppm"),
+        (["--keys", "c", "-o", "OUT"], 2, "name it .png, .ppm or .gif"),
+        (["--keys", "f", "--frames", "some", "-o", "OUT.gif"], 2, "bad --frames 'some': give --frames all"),
+        (["--keys", "f", "--frames", "all", "-o", "OUT.png"], 2, "--frames all writes every frame into one animated"),
+        (["--keys", "f", "--frames", "all", "--frame", "3", "-o", "OUT.gif"], 2, "--frame N and --frames all"),
+        (["--keys", "f", "--frames", "all", "--step", "1", "-o", "OUT.gif"], 2, "--frames all draws whole frames"),
+        (["--keys", "f]", "--frames", "all", "-o", "OUT.gif"], 2, "--frames all draws whole frames"),
+        (["--keys", "f", "--frames", "all", "-o", "MISSING/x.gif"], 1, "cannot write"),
+        (["--pixel-size", "0", "--keys", "c", "-o", "OUT.png"], 2, "bad --pixel-size '0': give a virtual pixel size 1 ... 40"),
+        (["--pixel-size", "41", "--keys", "c", "-o", "OUT.png"], 2, "bad --pixel-size '41'"),
+        (["--pixel-size", "six", "--keys", "c", "-o", "OUT.png"], 2, "bad --pixel-size 'six'"),
         (["--keys", "c", "-o", "OUT.png", "extra"], 2, "unexpected argument 'extra'"),
         (["--textures", "MISSING", "--keys", "g", "-o", "OUT.png"], 1, "texture folder"),
         (["--textures", "OUT.png", "--keys", "g", "-o", "OUT.ppm"], 1, "Not a directory"),
@@ -232,6 +241,19 @@ class Pictures(unittest.TestCase):
             self.assertNotEqual(frames[0].pixels, frames[1].pixels)
             self.assertNotEqual(frames[1].pixels, frames[2].pixels)
             self.assertEqual(frames[2].pixels, last.pixels, "the window ends on the last frame")
+
+    def test_a_pixel_size_is_the_window_after_as_many_size_keys_without_their_lines(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for size, keys in ((6, "<" * 14), (1, "<" * 19), (23, ">>>")):
+                with self.subTest(size=size):
+                    asked, printed = self.snapshot(folder, "a.ppm", "--pixel-size", str(size), "--keys", "d")
+                    pressed, _ = self.snapshot(folder, "b.ppm", "--keys", keys + "d")
+                    self.assertTrue(pictures.read_ppm(asked).pixels == pictures.read_ppm(pressed).pixels)
+                    self.assertEqual(printed.splitlines(), ["scenario 'd'"])
+            smaller, printed = self.snapshot(folder, "c.ppm", "--pixel-size", "6", "--keys", "<d")
+            pressed, _ = self.snapshot(folder, "d.ppm", "--keys", "<" * 15 + "d")
+            self.assertTrue(pictures.read_ppm(smaller).pixels == pictures.read_ppm(pressed).pixels)
+            self.assertEqual(printed.splitlines(), ["pixel size now 5", "scenario 'd'"])
 
     def test_prints_what_the_window_prints(self):
         keys = "H<tgc/"

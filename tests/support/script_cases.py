@@ -3,8 +3,8 @@ replaced by its script, and the table of bad scripts with the one line each
 must end its display with."""
 
 import os
-import shutil
 import re
+import shutil
 
 import stage_cases
 
