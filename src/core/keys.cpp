@@ -136,6 +136,14 @@ bool isStepKey(unsigned char key)
     return c && c->workbenchOnly && !c->choosesScene;   // all of them but 's'
 }
 
+std::string stepKeyNames()
+{
+    std::string names;
+    for (const KeyCommand& c : Commands)
+        if (isStepKey((unsigned char)c.keys[0])) names += (names.empty() ? "" : " ") + std::string(c.name);
+    return names;
+}
+
 bool isCommandKey(unsigned char key)
 {
     return commandOf(key) != nullptr;

@@ -33,6 +33,9 @@ bool isCommandKey(unsigned char key);
 // the keys that leave less than the whole frame on the screen.
 bool isStepKey(unsigned char key);
 
+// The step keys' names, as messages list them: "] [ = - 0 z ...".
+std::string stepKeyNames();
+
 // The scene shown once `keys` are pressed from `scene`.
 char sceneAfter(const std::string& keys, char scene);
 

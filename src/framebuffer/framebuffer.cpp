@@ -157,3 +157,15 @@ void Framebuffer::swap()
     swapCount++;
     if (onSwap) onSwap(*this);
 }
+
+void toRgba(const RgbImage& image, std::vector<unsigned char>& pixels)
+{
+    size_t count = (size_t)image.width * image.height;
+    pixels.resize(count * 4);
+    for (size_t i = 0; i < count; i++) {
+        pixels[4 * i] = image.rgb[3 * i];
+        pixels[4 * i + 1] = image.rgb[3 * i + 1];
+        pixels[4 * i + 2] = image.rgb[3 * i + 2];
+        pixels[4 * i + 3] = 255;
+    }
+}

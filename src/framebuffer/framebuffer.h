@@ -22,6 +22,9 @@ struct RgbImage {
     }
 };
 
+// The picture as a canvas takes it: RGBA, opaque, top row first.
+void toRgba(const RgbImage& image, std::vector<unsigned char>& pixels);
+
 class Framebuffer {
 public:
     // A new window size and view; the picture becomes white.

@@ -41,15 +41,6 @@ static void pressKeys(const Options& scene)
     }
 }
 
-static bool offGrid(const Options& scene, std::string& error)
-{
-    if (scene.historyX <= VirtWidth && scene.historyY <= VirtHeight) return false;
-    error = "--history " + std::to_string(scene.historyX) + "," + std::to_string(scene.historyY) +
-            " is off the grid, which has columns 0 ... " + std::to_string(VirtWidth) + " and rows 0 ... " +
-            std::to_string(VirtHeight);
-    return true;
-}
-
 // pixelpipe's history of the pixel, with GL's entry for it.
 static void printHistory(const Options& scene, const ComparedFrame& frame, const GlSide& gl)
 {
@@ -89,7 +80,7 @@ static int compareFrameOrThrow(const ReferenceOptions& options, std::string& err
     if (!installSceneScript(scene, error) || !openTextureFolder(scene.textures, error)) return 1;
     pressKeys(scene);
     if (int status = checkSceneScript(scene, error)) return status;
-    if (scene.history && offGrid(scene, error)) return 2;
+    if (scene.history && !historyOnGrid(scene, error)) return 2;
     ComparedFrame frame = recordComparedFrame(scene.frame);
     GlSide gl;
     if (!drawWithGl(frame, options.align, gl, error)) return 1;

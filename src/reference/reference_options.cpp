@@ -3,6 +3,7 @@
 #include "reference_options.h"
 
 #include "image_format.h"
+#include "keys.h"
 #include "quoted.h"
 
 const char* const ReferenceUsageText =
@@ -107,7 +108,7 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
     if (!readOptions(argc, argv, optionTable(), take, error)) return false;
     if (scene.help) return true;
     if (hasStepKeys(scene.keys)) {
-        error = "the comparison is of whole frames: leave out the step keys ] [ = - 0 z";
+        error = "the comparison is of whole frames: leave out the step keys " + stepKeyNames();
         return false;
     }
     if (scene.virtualPixels && scene.output.empty() && options.diff.empty()) {

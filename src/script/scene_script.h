@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario.h"
 #include "user_scene.h"
 
 // What one frame (or the chunk itself) may use, and what a whole display
@@ -26,7 +27,7 @@ const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
 const long long DisplayInstructions = 60000000;   // a scene's own stages count in frames only
-const long long DisplayVertices = 500000;
+const long long DisplayVertices = 2000000;
 const long long DisplayTestedPixels = 150000000;
 const long long DisplayDrawnPixels = 15000000;
 // Library work inside one instruction counts as instructions: each
@@ -43,7 +44,8 @@ const int FrameMilliseconds = 1000;
 const int DisplayMilliseconds = 20000;
 }  // namespace ScriptBudget
 
-const int MaxScriptFrames = 40;
+// A script animates as many frames as the built-in animations.
+const int MaxScriptFrames = AnimationFrames;
 
 class SceneScript : public UserScene {
 public:

@@ -140,12 +140,8 @@ static void printTimeline(const Options& options)
 // problem in `error` if the pixel is off the grid the keys leave.
 static bool printHistory(const Options& options, const RgbImage& shown, std::string& error)
 {
+    if (!historyOnGrid(options, error)) return false;
     int x = options.historyX, y = options.historyY;
-    if (x > VirtWidth || y > VirtHeight) {
-        error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
-                std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
-        return false;
-    }
     PixelHistory history = historyOf(x, y, options.frame);
     const unsigned char* colour = shown.at(x, shown.height - 1 - y);
     message("%s", (options.json ? historyJson(history, colour) : historyText(history)).c_str());

@@ -183,8 +183,8 @@ static bool checkCombination(const Options& options, std::string& error)
         return false;
     }
     if (options.history && (options.step || options.depth || options.difference || hasStepKeys(options.keys))) {
-        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys "
-                "] [ = - 0 z v";
+        error = "--history tells of the whole frame's colours: leave out --step, --depth, --show and the keys " +
+                stepKeyNames();
         return false;
     }
     if (options.output.empty() && !options.history && !options.timeline) {
@@ -216,7 +216,7 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
         return false;
     case FrameOption:
         if (parseCount(value, AnimationFrames, options.frame)) return true;
-        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... 40";
+        error = "bad --frame " + quoted(value) + ": an animation has frames 1 ... " + std::to_string(AnimationFrames);
         return false;
     case HistoryOption:
         if (parseHistory(value, options)) return true;
@@ -304,4 +304,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
     };
     if (!readOptions(argc, argv, SnapshotOptions, take, error)) return false;
     return options.help || (checkKeys(options.keys, error) && checkCombination(options, error));
+}
+
+bool historyOnGrid(const Options& options, std::string& error)
+{
+    if (options.historyX <= VirtWidth && options.historyY <= VirtHeight) return true;
+    error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
+            std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
+    return false;
 }

@@ -67,4 +67,8 @@ bool checkKeys(const std::string& keys, std::string& error);
 bool hasStepKeys(const std::string& keys);
 bool checkFrame(const Options& options, std::string& error);
 
+// Whether the pixel of --history lies on the grid the keys leave; if not,
+// false with the grid's columns and rows in `error`.
+bool historyOnGrid(const Options& options, std::string& error);
+
 #endif

@@ -15,6 +15,7 @@
 
 #include "comparison.h"
 #include "frame_record.h"
+#include "framebuffer.h"
 #include "shell.h"
 #include "history_text.h"
 #include "messages.h"
@@ -153,12 +154,7 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
                            : which == 3 ? compared.gl.samplePoint.picture
                            : which == 4 ? compared.gl.interpolation.picture
                                         : causePicture(compared.frame, compared.result);
-    size_t count = (size_t)shown.width * shown.height;
-    compared.rgba.resize(count * 4);
-    for (size_t i = 0; i < count; i++) {
-        for (int c = 0; c < 3; c++) compared.rgba[4 * i + c] = shown.rgb[3 * i + c];
-        compared.rgba[4 * i + 3] = 255;
-    }
+    toRgba(shown, compared.rgba);
     return compared.rgba.data();
 }
 

@@ -113,19 +113,6 @@ EM_JS(void, tellScriptRan, (const char* failure), {
     pixelpipePage.scriptRan(UTF8ToString(failure));
 });
 
-// A picture as the canvas takes it: RGBA, opaque.
-void toRgba(const RgbImage& image, std::vector<unsigned char>& pixels)
-{
-    size_t count = (size_t)image.width * image.height;
-    pixels.resize(count * 4);
-    for (size_t i = 0; i < count; i++) {
-        pixels[4 * i] = image.rgb[3 * i];
-        pixels[4 * i + 1] = image.rgb[3 * i + 1];
-        pixels[4 * i + 2] = image.rgb[3 * i + 2];
-        pixels[4 * i + 3] = 255;
-    }
-}
-
 void showFrame(int index)
 {
     const RgbImage& frame = kept.frames[index];

@@ -8,7 +8,8 @@
 // come close to a script.
 //
 // Checks: setpixel gets only pixels of the grid (checked_screen.cpp); a
-// failure is one line "fuzz.lua:LINE: message" (or "fuzz.lua: message");
+// failure is one line "fuzz.lua:LINE: message" (or "fuzz.lua: message"),
+// and so is every warning, with the script's line and said once a display;
 // the pipeline work stays within the budgets of the frames the script drew
 // (a frame may overrun by one block); the display leaves no texture bound,
 // the texture mode as it found it and no script line behind. The
@@ -16,6 +17,7 @@
 // touch amiss.
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "call_source.h"
@@ -42,6 +44,8 @@ const char* const Fragments[] = {
     "end)\n", "return\n", "nil", "true", "'s'", "setmetatable({}, {__index = function() return 1 end})",
     "setmetatable({}, {__gc = print})", "load('return 1')()", "local function f() return f() + 1 end\n",
     "f()\n", "\n", " ", "--", "\0",
+    // The mistakes the pipeline draws past, and the misspelt and missing.
+    "myVertex(0, 0, 0)\n", "myBindTexture('nowhere.ppm')\n", "LINES", "'QUADS'", "myColour(", "mybegin(",
     // A scene's own stages, right and wrong.
     "stage.inside = function(a, b, c)\n", "stage.weights = function(px, py, ax, ay, bx, by, cx, cy)\n",
     "stage.viewport = function(x, y, w, h)\n", "stage.point = function(x, y)\n", "stage.depth = builtin.depth\n",
@@ -73,6 +77,25 @@ bool isOneFailureLine(const std::string& line)
     return digits != std::string::npos && line.compare(digits, 2, ": ") == 0;
 }
 
+// Every warning printed is "fuzz.lua:LINE: warning: ...", and no line and
+// warning is said twice in one display.
+bool warningsAreOncePerLine(const std::string& text)
+{
+    std::set<std::string> said;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.find(": warning: ") == std::string::npos || line.compare(0, 9, "fuzz.lua:") != 0) continue;
+        size_t digits = line.find_first_not_of("0123456789", 9);
+        if (digits == 9 || line.compare(digits, 11, ": warning: ") != 0) return false;
+        if (!said.insert(line).second) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -97,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string& error = script.lastError();
     fuzzCheck(error.empty() || isOneFailureLine(error), "a failure is one line naming the script and its line");
+    fuzzCheck(warningsAreOncePerLine(printed()), "a warning names the script's line, once a display");
     long long frames = script.frames() + 1;   // the chunk has a budget of its own
     long long overrun = (long long)MAXPIX * MAXPIX;
     fuzzCheck(TestedPixels - tested <= frames * (ScriptBudget::TestedPixels + overrun),

@@ -87,7 +87,7 @@ BAD_SCRIPTS = [
     ("display_instructions", b"frames = 40\nfunction draw(frame)\n  for i = 1, 19000000 do end\nend\n",
      "3: the display's budget of 60000000 Lua instructions is spent"),
     ("display_vertices", b"frames = 40\nfunction draw()\n  myBegin(POINTS) for i = 1, 50 do myVertex(0, 0, 0) end\n"
-     b"  for i = 1, 4999 do myEnd() end\nend\n", "4: the display's budget of 500000 vertices is spent"),
+     b"  for i = 1, 4999 do myEnd() end\nend\n", "4: the display's budget of 2000000 vertices is spent"),
     ("huge_table", b"local t = {}\nfor i = 1, 1e9 do t[i] = i end\n", "2: out of memory: a scene script may use 64 MB"),
     ("huge_string", b"local s = string.rep('x', 1e9)\n", "1: out of memory: a scene script may use 64 MB"),
     ("doubling_string", b"local s = 'x'\nwhile true do s = s .. s end\n",
