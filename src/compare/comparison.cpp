@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "libImage.h"
 #include "mygl.h"
@@ -318,9 +319,13 @@ bool hasPicture(const GlPicture& gl)
 // one step. Clipping is tried only where GL has something
 // to clip: drawn unclipped, GL's depths change by rounding, which can flip
 // a depth fight anywhere.
-bool causeBySwitch(const ComparedFrame& frame, const Replays& gl, const Evidence& e, int x, int y, DifferingPixel& p)
+// The evidence is weighed only where it is asked for: most pixels need none.
+typedef std::function<const Evidence&()> LazyEvidence;
+
+bool causeBySwitch(const ComparedFrame& frame, const Replays& gl, const LazyEvidence& evidence, int x, int y,
+                   DifferingPixel& p)
 {
-    bool clips = e.clipped || e.cornerClipped;
+    auto clips = [&] { return evidence().clipped || evidence().cornerClipped; };
     bool nearWithBoth = agreesButForRounding(frame, gl.interpolation, x, y);
     if (agreesButForRounding(frame, gl.natural, x, y)) {
         p.cause = Cause::Rounding;
@@ -331,7 +336,7 @@ bool causeBySwitch(const ComparedFrame& frame, const Replays& gl, const Evidence
         p.alsoRounding = true;
     } else if (agrees(frame, gl.interpolation, x, y)) {
         p.cause = Cause::Perspective;
-    } else if (clips && hasPicture(gl.unclipped) && agrees(frame, gl.unclipped, x, y)) {
+    } else if (hasPicture(gl.unclipped) && agrees(frame, gl.unclipped, x, y) && clips()) {
         p.cause = Cause::Clipping;
     } else if (nearWithBoth) {
         p.cause = Cause::Perspective;
@@ -349,20 +354,27 @@ void causeAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, in
         p.evidence = "{\"depth_buffer_ends_at\": " + std::to_string(MAXPIX - 1) + "}";
         return;
     }
-    Evidence e = evidenceAt(frame, gl, subpixelBits, x, y);
+    Evidence e;
+    bool weighed = false;
+    LazyEvidence evidence = [&]() -> const Evidence& {
+        if (!weighed) e = evidenceAt(frame, gl, subpixelBits, x, y);
+        weighed = true;
+        return e;
+    };
     // A texel edge crossed in GL's own perspective-correct interpolation is
     // no difference of interpolation when pixelpipe's is perspective-correct too.
     const BlockRecord* b = blockNumbered(frame, p.block);
     bool sameMapping = b && b->perspective && !b->texture.empty();
-    if (e.texelEdge && sameMapping && !agrees(frame, gl.samplePoint, x, y)) {
+    if (sameMapping && !agrees(frame, gl.samplePoint, x, y) && evidence().texelEdge) {
         p.cause = Cause::TexelBoundary;
         p.evidence = e.texelJson;
         return;
     }
-    if (causeBySwitch(frame, gl, e, x, y, p)) {
+    if (causeBySwitch(frame, gl, evidence, x, y, p)) {
         if (p.cause == Cause::Clipping) p.evidence = e.clipped ? e.clippedJson : e.cornerJson;
         return;
     }
+    evidence();
     struct Found {
         bool found;
         Cause cause;

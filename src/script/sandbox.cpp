@@ -244,10 +244,10 @@ bool Sandbox::mustEnd(lua_State* L, int status)
 
 // ---- where the script stands
 
-int Sandbox::scriptLine(lua_State* L)
+int Sandbox::scriptLine(lua_State* L, int fromLevel)
 {
     lua_Debug ar;
-    for (int level = 0; lua_getstack(L, level, &ar); level++) {
+    for (int level = fromLevel; lua_getstack(L, level, &ar); level++) {
         lua_getinfo(L, "Sl", &ar);
         if (ar.currentline > 0 && strcmp(ar.source, ChunkId) == 0) return ar.currentline;
     }

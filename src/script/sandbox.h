@@ -47,8 +47,9 @@ public:
     static bool mustEnd(lua_State* L, int status);
     [[noreturn]] static void endRun(lua_State* L);
     // The script line of the innermost call from the script on the stack,
-    // 0 if none (so a pipeline call can say where it came from).
-    static int scriptLine(lua_State* L);
+    // 0 if none (so a pipeline call can say where it came from); a pipeline
+    // call, level 0 itself, looks from level 1, its caller.
+    static int scriptLine(lua_State* L, int fromLevel = 0);
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
     // Whether a chunk name is the script's own, which no loaded chunk may

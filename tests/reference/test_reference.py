@@ -275,6 +275,46 @@ class GoldenRows(unittest.TestCase):
                 self.assertGreater(self.named[name].report["causes"][cause], 0)
 
 
+class Placement(unittest.TestCase):
+    # At 640 x 320 and pixel size 20 the grid is 32 x 16 virtual pixels, so
+    # x = -1 + n/32 and y = -1 + n/16 put points at virtual n/2: whole (n
+    # even) and half (n odd) positions, exactly, in floats too. GL placed exactly
+    # draws every one of them by its point rule the same way: all on one
+    # side of a tie, never some a float step either side.
+    SCRIPT = """myBegin(POINTS)
+for k = 0, 7 do
+  for j = 0, 3 do
+    myColor(0, 0, 0) myVertex(-1 + (4 * k + OFFSET) / 32, -1 + (4 * j + OFFSET) / 16, 0)
+  end
+end
+myEnd()
+"""
+
+    def drawn(self, folder, offset, align):
+        script = os.path.join(folder, "points%d.lua" % offset)
+        with open(script, "w") as f:
+            f.write(self.SCRIPT.replace("OFFSET", str(offset)))
+        out = os.path.join(folder, "gl.ppm")
+        done = reference("--window", "640x320", "--scene", script, "--virtual", "-o", out, *align)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        picture = pictures.read_ppm(out)
+        return {(x, y) for y in range(picture.height) for x in range(picture.width)
+                if at(picture, x, y) != (255, 255, 255)}
+
+    def test_corners_at_whole_and_half_positions_reach_gl_exactly(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for offset, align in ((0, []), (1, ["--align", "sample_point"])):
+                with self.subTest(offset=offset, align=align):
+                    drawn = self.drawn(folder, offset, align)
+                    # Virtual positions 2k + offset / 2 and 2j + offset / 2:
+                    # each point at one pixel of its own, all shifted alike.
+                    grid = {(x, y) for x in range(33) for y in range(17)}
+                    alike = [{(2 * k + sx, 2 * j + sy) for k in range(8) for j in range(4)} & grid
+                             for sx in (-1, 0, 1) for sy in (-1, 0, 1)]
+                    self.assertIn(drawn, alike, "the points are not all on one side of their ties")
+                    self.assertGreater(len(drawn), 20)
+
+
 class Pictures(unittest.TestCase):
     def test_at_the_window_scale_gl_aligned_is_the_snapshot_picture_grid_and_all(self):
         # Scene c agrees exactly once GL samples where pixelpipe does.

@@ -59,6 +59,8 @@ describe("a stage of one's own", () => {
       const counted = snapshotOfScript(text, { keys: "v" }).lines.at(-1);
       assert.match(counted, /^differs from pixelpipe: \d+ pixels \(\d+ missing, magenta; \d+ extra, cyan; \d+ colour, yellow\)$/);
       assert.equal((await screen.lines()).at(-1), counted);
+      const chip = await screen.page.locator("#chips button").first().getAttribute("title");
+      assert.match(chip, /; your stages decided otherwise at \d+$/);
       await difference.uncheck();
       await screen.settle();
       assert.equal((await screen.lines()).at(-1), "difference view off");
