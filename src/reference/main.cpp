@@ -32,13 +32,7 @@ static void pressKeys(const Options& scene)
 {
     QuietMessages quiet;
     screenFramebuffer().keepPictures(false, true);   // the comparison reads only the virtual picture
-    showOneFrame(scene.frame);
-    startScreen(scene);
-    const std::string& keys = scene.keys;
-    for (size_t i = 0; i < keys.size(); i++) {
-        if (i + 1 < keys.size()) pressKey((unsigned char)keys[i]);
-        else keyCallback((unsigned char)keys[i], 0, 0);
-    }
+    showAfterKeys(scene, [] { return false; });
 }
 
 // pixelpipe's history of the pixel, with GL's entry for it.

@@ -79,17 +79,12 @@ static void choosePictures(const Options& options)
 static Shown draw(const Options& options)
 {
     Shown kept;
-    const std::string& keys = options.keys;
     choosePictures(options);
-    showOneFrame(options.frame);
-    if (options.frame && keys.empty()) keepFrame(options.frame, kept);
-    if (options.allFrames && keys.empty()) keepEveryFrame(options, kept);
-    startScreen(options);
-    for (size_t i = 0; i < keys.size() && !sceneScriptFailed(); i++) {
-        if (options.frame && i + 1 == keys.size()) keepFrame(options.frame, kept);
-        if (options.allFrames && i + 1 == keys.size()) keepEveryFrame(options, kept);
-        pressKey((unsigned char)keys[i]);
-    }
+    showAfterKeys(options, [&] {
+        if (options.frame) keepFrame(options.frame, kept);
+        if (options.allFrames) keepEveryFrame(options, kept);
+        return true;
+    });
     screenFramebuffer().onSwap = nullptr;
     // An animation's display ends with one more swap, of its last frame.
     size_t frames = (size_t)frameCount(CurrScenario);
