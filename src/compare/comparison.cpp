@@ -34,6 +34,7 @@
 
 #include "libImage.h"
 #include "mygl.h"
+#include "screen_colour.h"
 
 const char* differenceName(Difference d)
 {
@@ -438,8 +439,8 @@ RgbImage greyed(const ComparedFrame& frame)
     RgbImage out = frame.picture;
     for (size_t i = 0; i + 2 < out.rgb.size(); i += 3) {
         unsigned char* p = &out.rgb[i];
-        int light = (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
-        for (int c = 0; c < 3; c++) p[c] = (unsigned char)(96 + light / 2);
+        unsigned char grey = fadedGrey(p);
+        for (int c = 0; c < 3; c++) p[c] = grey;
     }
     return out;
 }

@@ -36,3 +36,9 @@ unsigned char screenByte(float c, float pointSize)
 {
     return colourRuleFor(pointSize)(c);
 }
+
+unsigned char fadedGrey(const unsigned char* rgb)
+{
+    int light = (rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11) / 100;
+    return (unsigned char)(96 + light / 2);
+}

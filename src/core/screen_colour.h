@@ -23,4 +23,9 @@ ColourRule colourRuleFor(float pointSize);
 // colourRuleFor(pointSize)(c).
 unsigned char screenByte(float c, float pointSize);
 
+// The grey a difference picture shows a pixel that matches in: 96 ... 224
+// by the colour's lightness, so the marks stand out and the scene stays
+// readable.
+unsigned char fadedGrey(const unsigned char* rgb);
+
 #endif

@@ -9,4 +9,8 @@
 // printable are shown as \xNN, so an argument cannot break the line.
 std::string quoted(const std::string& text);
 
+// `text` fit for one line as it is, but for its control bytes (a line
+// break among them), shown as \xNN: a script's error message, a file name.
+std::string oneLine(const std::string& text);
+
 #endif

@@ -8,6 +8,7 @@
 #include "sandbox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,11 @@ const int HookPeriod = 1000;   // instructions between two counts
 
 // What the interpreter keeps in the registry under these keys.
 const char* const SceneGlobals = "pixelpipe.scene";   // draw and frames
+const char* const SettingLines = "pixelpipe.settingLines";     // each setting's line
+const char* const SettingValues = "pixelpipe.settingValues";   // and its value
+// How deep and how long a setting's tables may be.
+const int SettingDepth = 8;
+const lua_Integer SettingItems = 100000;
 
 // The time the display's thread has worked, in milliseconds: its CPU time
 // where the system keeps one (so a machine busy with other work does not
@@ -339,6 +345,24 @@ static int placeError(lua_State* L)
 // ---- draw and frames: checked where the script assigns them, so that a
 // wrong value is reported on its own line.
 
+// __newindex's key and value (arguments 2 and 3) stored in the registry's
+// table `key` instead of the globals.
+static int keepAssignment(lua_State* L, const char* key)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    lua_insert(L, 2);
+    lua_rawset(L, 2);
+    return 0;
+}
+
+// __index: the global looked up in the table kept (the upvalue).
+static int readKept(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    return 1;
+}
+
 static int assignGlobal(lua_State* L)
 {
     const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "";
@@ -356,34 +380,31 @@ static int assignGlobal(lua_State* L)
             return luaL_error(L, "frames must be a whole number from 1 to %d, not %s", MaxScriptFrames,
                               luaL_tolstring(L, 3, nullptr));
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
-    lua_insert(L, 2);
-    lua_rawset(L, 2);
-    return 0;
+    return keepAssignment(L, SceneGlobals);
 }
 
-static int readGlobal(lua_State* L)
-{
-    lua_getfield(L, LUA_REGISTRYINDEX, SceneGlobals);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    return 1;
-}
-
-static void guardSceneGlobals(lua_State* L)
+// The globals table's metatable: new globals go through `assign`, which
+// keeps them in the registry's table `key`, and are read from there.
+static void watchGlobals(lua_State* L, const char* key, lua_CFunction assign)
 {
     lua_newtable(L);
-    lua_setfield(L, LUA_REGISTRYINDEX, SceneGlobals);
+    lua_setfield(L, LUA_REGISTRYINDEX, key);
     lua_pushglobaltable(L);
     lua_newtable(L);
-    lua_pushcfunction(L, assignGlobal);
+    lua_pushcfunction(L, assign);
     lua_setfield(L, -2, "__newindex");
-    lua_pushcfunction(L, readGlobal);
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    lua_pushcclosure(L, readKept, 1);
     lua_setfield(L, -2, "__index");
     lua_pushboolean(L, 0);
     lua_setfield(L, -2, "__metatable");   // the script cannot replace it
     lua_setmetatable(L, -2);
     lua_pop(L, 1);
+}
+
+static void guardSceneGlobals(lua_State* L)
+{
+    watchGlobals(L, SceneGlobals, assignGlobal);
 }
 
 // A scene global as the script left it: assigned (and checked), or set
@@ -400,6 +421,124 @@ static int sceneGlobal(lua_State* L, const char* name)
     }
     lua_remove(L, -2);
     return lua_type(L, -1);
+}
+
+// ---- settings files: every global assigned is a setting, kept apart
+// from the globals with the line of its last assignment
+
+static int assignSetting(lua_State* L)
+{
+    if (lua_type(L, 2) == LUA_TSTRING) {
+        lua_getfield(L, LUA_REGISTRYINDEX, SettingLines);
+        lua_pushvalue(L, 2);
+        lua_pushinteger(L, Sandbox::scriptLine(L));
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+    return keepAssignment(L, SettingValues);
+}
+
+static void recordSettingLines(lua_State* L)
+{
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, SettingLines);
+    watchGlobals(L, SettingValues, assignSetting);
+}
+
+// The value on top of the stack, copied out. Only raw reads, which
+// neither allocate nor run script code; numbers are never turned into
+// strings.
+static SettingValue settingValue(lua_State* L, int depth, lua_Integer& left)
+{
+    SettingValue v;
+    switch (lua_type(L, -1)) {
+    case LUA_TNIL: break;
+    case LUA_TBOOLEAN:
+        v.kind = SettingValue::Boolean;
+        v.boolean = lua_toboolean(L, -1);
+        break;
+    case LUA_TNUMBER: {
+        v.kind = SettingValue::Number;
+        v.number = lua_tonumber(L, -1);
+        v.whole = lua_isinteger(L, -1) || (v.number > -9e15 && v.number < 9e15 && v.number == std::floor(v.number));
+        break;
+    }
+    case LUA_TSTRING: {
+        size_t length = 0;
+        const char* bytes = lua_tolstring(L, -1, &length);
+        v.kind = SettingValue::Text;
+        v.text.assign(bytes, length);
+        break;
+    }
+    case LUA_TTABLE:
+        if (depth < SettingDepth && --left > 0 && lua_checkstack(L, 4)) {
+            v.kind = SettingValue::Table;
+            lua_Integer n = (lua_Integer)lua_rawlen(L, -1);
+            for (lua_Integer i = 1; i <= n && left > 0; i++, left--) {
+                lua_rawgeti(L, -1, i);
+                v.items.push_back(settingValue(L, depth + 1, left));
+                lua_pop(L, 1);
+            }
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                if (lua_type(L, -2) == LUA_TSTRING) {
+                    lua_pushvalue(L, -2);
+                    std::string name = lua_tostring(L, -1);
+                    lua_pop(L, 1);
+                    v.fields.emplace_back(name, settingValue(L, depth + 1, left));
+                } else if (!lua_isinteger(L, -2) || lua_tointeger(L, -2) < 1 || lua_tointeger(L, -2) > n) {
+                    v.otherKeys = true;
+                }
+                lua_pop(L, 1);
+            }
+            std::sort(v.fields.begin(), v.fields.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            break;
+        }
+        [[fallthrough]];
+    default:
+        v.kind = SettingValue::Other;
+        v.text = luaL_typename(L, -1);
+    }
+    return v;
+}
+
+std::string SettingValue::kindName() const
+{
+    switch (kind) {
+    case Nil: return "nil";
+    case Boolean: return "a boolean";
+    case Number: return "a number";
+    case Text: return "a string";
+    case Table: return "a table";
+    default: return "a " + text;
+    }
+}
+
+bool Sandbox::readSettings(const std::string& text, std::vector<Setting>& settings)
+{
+    if (!runChunk(text)) return false;
+    lua_State* L = state->L;
+    lua_Integer left = SettingItems;   // a table that holds itself is read this far
+    lua_getfield(L, LUA_REGISTRYINDEX, SettingLines);
+    lua_getfield(L, LUA_REGISTRYINDEX, SettingValues);
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {
+        Setting setting;
+        lua_pushvalue(L, -2);
+        setting.name = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        setting.line = (int)lua_tointeger(L, -1);
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_rawget(L, -3);
+        setting.value = settingValue(L, 0, left);
+        lua_pop(L, 1);
+        if (setting.value.kind != SettingValue::Nil) settings.push_back(setting);
+    }
+    lua_settop(L, 0);
+    std::sort(settings.begin(), settings.end(), [](const Setting& a, const Setting& b) { return a.line < b.line; });
+    return true;
 }
 
 // ---- the run
@@ -420,7 +559,8 @@ static size_t stringHeader(lua_State* L)
     return stateOf(L).lastString - sizeof text - 1;
 }
 
-Sandbox::Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds) : state(new State(name))
+Sandbox::Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds, Purpose purpose)
+    : state(new State(name))
 {
     state->file = internedName(name);
     state->frameMilliseconds = frameMilliseconds;
@@ -435,8 +575,12 @@ Sandbox::Sandbox(const std::string& name, int frameMilliseconds, int displayMill
     *static_cast<State**>(lua_getextraspace(L)) = state;
     state->stringHeader = stringHeader(L);
     openSandboxLibrary(L);
-    openPipelineCalls(L);
-    guardSceneGlobals(L);
+    if (purpose == Scene) {
+        openPipelineCalls(L);
+        guardSceneGlobals(L);
+    } else {
+        recordSettingLines(L);
+    }
     state->L = L;
     setPeriod(*state, HookPeriod);
     state->capped = true;

@@ -6,6 +6,9 @@
 #define SANDBOX_H
 
 #include <string>
+#include <vector>
+
+#include "setting_value.h"
 
 #include "script_warnings.h"
 
@@ -13,10 +16,12 @@ struct lua_State;
 
 class Sandbox {
 public:
-    // A run whose frames may each take `frameMilliseconds` of time, and
-    // all of it `displayMilliseconds`: the last resort behind the counted
-    // budgets.
-    Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds);
+    // A scene script's interpreter, with the pipeline calls; a settings
+    // file's has none of them. Its frames may each take `frameMilliseconds`
+    // of time, and all of it `displayMilliseconds`: the last resort behind
+    // the counted budgets.
+    enum Purpose { Scene, Settings };
+    Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds, Purpose purpose = Scene);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
@@ -30,6 +35,11 @@ public:
     bool drawFrame(int frame);
 
     const std::string& error() const { return failure; }
+
+    // A settings file: runs the chunk, then hands over every global it
+    // assigned, by name, with the line of the assignment. False once the
+    // chunk has failed (see error()).
+    bool readSettings(const std::string& text, std::vector<Setting>& settings);
 
     // What the pipeline calls report to the budget; each raises the Lua
     // error that ends the run once a budget of the frame or the display is

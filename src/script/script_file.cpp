@@ -50,9 +50,7 @@ bool ScriptFile::changed() const
     return now.tv_sec != readTime.tv_sec || now.tv_nsec != readTime.tv_nsec;
 }
 
-// The text of a regular file, at most `limit` + 1 bytes of it (so a larger
-// file is seen to be larger); false with the reason in `why`.
-static bool readText(const std::string& path, size_t limit, std::string& text, std::string& why)
+bool readTextFile(const std::string& path, size_t limit, std::string& text, std::string& why)
 {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
@@ -86,7 +84,7 @@ void ScriptFile::reload()
 {
     readTime = modificationTime(path);
     std::string text, why;
-    if (readText(path, (size_t)ScriptBudget::TextBytes, text, why)) {
+    if (readTextFile(path, (size_t)ScriptBudget::TextBytes, text, why)) {
         problem.clear();
         setText(name(), text);
     } else {

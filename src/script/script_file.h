@@ -9,6 +9,11 @@
 
 #include "scene_script.h"
 
+// The text of a regular file, at most `limit` + 1 bytes of it (so a larger
+// file is seen to be larger); false with the reason in `why`. A FIFO, a
+// device or a huge file cannot stall the reader.
+bool readTextFile(const std::string& path, size_t limit, std::string& text, std::string& why);
+
 class ScriptFile : public SceneScript {
 public:
     // The script `name` as messages call it, read from `path` (the same

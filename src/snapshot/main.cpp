@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise_snapshot.h"
 #include "framebuffer.h"
 #include "history.h"
 #include "history_json.h"
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
     return runProgram("pixelpipe-snapshot", [&](std::string& error) {
         Options options;
         if (!parseOptions(argc, argv, options, error)) return 2;
-        if (!options.help) return snapshot(options, error);
+        if (!options.help) return options.exercise.empty() ? snapshot(options, error) : exerciseSnapshot(options, error);
         message("%s", usageText().c_str());
         return 0;
     });

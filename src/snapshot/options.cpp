@@ -71,6 +71,11 @@ std::string usageText()
            "                   window's messages\n"
            "  --json           print the history or the timeline as one JSON object\n"
            "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
+           "  --exercise DIR   the scene is an answer to this exercise: drawn in the\n"
+           "                   exercise's window with its keys, its check printed;\n"
+           "                   --show yours (the default), goal or difference (the\n"
+           "                   checker's picture) of the first frame that differs,\n"
+           "                   or of --frame N\n"
            "  -h, --help       show this help and exit\n"
            "\n" +
            wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
@@ -241,11 +246,14 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
     case JsonOption: options.json = true; return true;
     case DepthOption: options.depth = true; return true;
     case ShowOption:
-        if (value == "difference") {
-            options.difference = true;
+        // goal and yours are pictures of an exercise's check (--exercise).
+        if (value == "difference" || value == "goal" || value == "yours") {
+            options.difference = value == "difference";
+            options.show = value;
             return true;
         }
-        error = "bad --show " + quoted(value) + ": the view --show draws is 'difference'";
+        error = "bad --show " + quoted(value) + ": the view --show draws is 'difference' (with --exercise also "
+                "'goal' or 'yours')";
         return false;
     case TimelineOption: options.timeline = true; return true;
     case SceneOption:
@@ -270,7 +278,8 @@ static std::string optionNamed(char** argv)
 }
 
 bool readOptions(int argc, char** argv, std::vector<struct option> table,
-                 const std::function<bool(int, const std::string&)>& take, std::string& error)
+                 const std::function<bool(int, const std::string&)>& take, std::string& error,
+                 std::vector<std::string>* operands)
 {
     table.push_back({nullptr, 0, nullptr, 0});
     opterr = 0;
@@ -288,6 +297,10 @@ bool readOptions(int argc, char** argv, std::vector<struct option> table,
         }
         if (!take(c, optarg ? optarg : "")) return false;
     }
+    if (operands) {
+        operands->assign(argv + optind, argv + argc);
+        return true;
+    }
     if (optind < argc) {
         error = "unexpected argument " + quoted(argv[optind]) + "; see --help";
         return false;
@@ -295,15 +308,52 @@ bool readOptions(int argc, char** argv, std::vector<struct option> table,
     return true;
 }
 
+// An answer is drawn as the exercise sets the window up, from its first
+// frame on, into a picture file.
+static bool checkExerciseCombination(const Options& options, std::string& error)
+{
+    if (options.scene.empty() || options.output.empty()) {
+        error = "--exercise draws an answer: give --scene ANSWER.lua and -o NAME.png too";
+        return false;
+    }
+    if (!options.keys.empty() || options.history || options.timeline || options.step || options.depth ||
+        options.width != 600 || options.height != 400 || options.pixelSize || options.allFrames) {
+        error = "--exercise sets the window and its keys itself: leave out --window, --keys, --pixel-size, --frames, "
+                "--history, --timeline, --step and --depth";
+        return false;
+    }
+    if (imageFormatOf(options.output) != ImageFormat::Unknown) return true;
+    error = "cannot tell the format of " + quoted(options.output) + ": name it .png or .ppm";
+    return false;
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
+    bool showGiven = false;
     auto take = [&](int option, const std::string& value) {
+        showGiven = showGiven || option == ShowOption;
+        if (option == ExerciseOption) {
+            options.exercise = value;
+            if (!value.empty()) return true;
+            error = "bad --exercise '': give the exercise's folder";
+            return false;
+        }
         if (option != 'h') return takeOption(option, value, options, error);
         options.help = true;
         return true;
     };
-    if (!readOptions(argc, argv, SnapshotOptions, take, error)) return false;
-    return options.help || (checkKeys(options.keys, error) && checkCombination(options, error));
+    // --exercise is the snapshot program's own.
+    std::vector<struct option> table = SnapshotOptions;
+    table.push_back({"exercise", required_argument, nullptr, ExerciseOption});
+    if (!readOptions(argc, argv, table, take, error)) return false;
+    if (options.help) return true;
+    if (!options.exercise.empty()) return checkExerciseCombination(options, error);
+    if (showGiven && !options.difference) {
+        error = "--show " + options.show + " draws a picture of an exercise's check: give --exercise DIR --scene "
+                "ANSWER.lua too";
+        return false;
+    }
+    return checkKeys(options.keys, error) && checkCombination(options, error);
 }
 
 bool historyOnGrid(const Options& options, std::string& error)

@@ -29,6 +29,8 @@ struct Options {
     std::string scene;              // a scene script: shown at start-up and by 's' 
     bool allFrames = false;         // every frame of the last animation, into a GIF
     int pixelSize = 0;              // 0: the window's start-up size, 20
+    std::string exercise;           // the scene is an answer to this exercise ...
+    std::string show = "yours";     // ... and this picture of its check is drawn
     bool help = false;
 };
 
@@ -45,7 +47,8 @@ std::string usageText();
 // that takes these options and more numbers its own from OwnOptions.
 enum OptionCode {
     WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
-    StepOption, DepthOption, TimelineOption, SceneOption, ShowOption, FramesOption, PixelSizeOption, OwnOptions
+    StepOption, DepthOption, TimelineOption, SceneOption, ShowOption, FramesOption, PixelSizeOption, ExerciseOption,
+    OwnOptions
 };
 
 // getopt_long's entries for the snapshot's options (-o and -h included).
@@ -57,9 +60,11 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
 
 // Walks the command line with getopt_long over `table`, handing each option
 // and its value to `take`, and stops after -h. An unknown option, a missing
-// value or a stray argument is a usage error, with the line in `error`.
+// value or a stray argument is a usage error, with the line in `error`;
+// with `operands`, the arguments that are not options go there instead.
 bool readOptions(int argc, char** argv, std::vector<struct option> table,
-                 const std::function<bool(int, const std::string&)>& take, std::string& error);
+                 const std::function<bool(int, const std::string&)>& take, std::string& error,
+                 std::vector<std::string>* operands = nullptr);
 
 // The keys the window takes, 'q' excepted; whether the keys move the step
 // cursor; and --frame only with keys that end on an animation.

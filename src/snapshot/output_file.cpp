@@ -94,3 +94,9 @@ bool writeAnimationFile(const std::string& path, const std::vector<RgbImage>& fr
     for (const RgbImage& frame : frames) pictures.push_back(&frame);
     return writeFile(path, [&](FILE* fp) { return writeGif(fp, pictures); }, error);
 }
+
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error)
+{
+    return writeFile(path, [&](FILE* fp) { return fwrite(text.data(), 1, text.size(), fp) == text.size() ? 0 : (errno ? errno : EIO); },
+                     error);
+}

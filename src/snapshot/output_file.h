@@ -15,4 +15,7 @@ bool writeImageFile(const std::string& path, const RgbImage& image, std::string&
 // Writes the frames of an animation, all of one size, to a GIF `path`.
 bool writeAnimationFile(const std::string& path, const std::vector<RgbImage>& frames, std::string& error);
 
+// Writes `text` to `path` the same way: whole, or not at all.
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error);
+
 #endif

@@ -40,10 +40,11 @@ int runProgram(const char* name, const std::function<int(std::string& error)>& b
     adviseLargeDepthBufferPages();
     std::string error;
     int status = body(error);
-    if (status) {
+    if (status && !error.empty()) {
         fflush(stdout);   // what was printed comes first, as it happened first
         return say(name, status, error);
     }
-    if (!finishStandardOutput(messageFailure(), error)) return say(name, 1, error);   // stdout is closed now
-    return 0;
+    // stdout is closed now
+    if (!finishStandardOutput(messageFailure(), error)) return say(name, status ? status : 1, error);
+    return status;
 }

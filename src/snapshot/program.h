@@ -9,8 +9,9 @@
 #include <string>
 
 // Runs `body`, which returns 0, or the exit status of a failure with the
-// reason in `error`; returns the process's exit status. The line names the
-// program: "NAME: reason".
+// reason in `error` (or a status that needs no reason, with `error`
+// empty); returns the process's exit status. The line names the program:
+// "NAME: reason".
 int runProgram(const char* name, const std::function<int(std::string& error)>& body);
 
 #endif

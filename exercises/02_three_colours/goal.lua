@@ -1,0 +1,6 @@
+myLoadIdentity()
+myBegin(TRIANGLES)
+myColor(1, 0, 0) myVertex(-0.8, -0.8, 0)
+myColor(0, 1, 0) myVertex(0.8, -0.8, 0)
+myColor(0, 0, 1) myVertex(0, 0.8, 0)
+myEnd()

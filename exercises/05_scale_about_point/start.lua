@@ -1,0 +1,6 @@
+myLoadIdentity()
+myScale(2, 2, 1)
+myColor(0.9, 0.5, 0)
+myBegin(TRIANGLES)
+myVertex(-0.6, -0.6, 0) myVertex(-0.2, -0.6, 0) myVertex(-0.6, -0.2, 0)
+myEnd()

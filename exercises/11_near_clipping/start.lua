@@ -1,0 +1,8 @@
+myLoadIdentity()
+myFrustum(-0.4, 0.4, -0.27, 0.27, 1, 10)
+myColor(0.5, 0.2, 0.8)
+myBegin(TRIANGLES)
+myVertex(-1, -0.2, -3)
+myVertex(1, -0.2, -3)
+myVertex(0, -0.2, 1)
+myEnd()

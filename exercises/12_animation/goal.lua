@@ -1,0 +1,9 @@
+frames = 40
+
+function draw(frame)
+  myRotate(9 * (frame - 1), 0, 0, 1)
+  myColor(0, 0, 1)
+  myBegin(TRIANGLES)
+  myVertex(0, 0.8, 0) myVertex(-0.5, -0.5, 0) myVertex(0.5, -0.5, 0)
+  myEnd()
+end

@@ -1,0 +1,150 @@
+// The settings of check.lua, one reader each.
+#include "check_settings.h"
+
+#include <algorithm>
+
+#include "keys.h"
+#include "quoted.h"
+#include "sandbox.h"
+#include "scene_script.h"
+#include "window_size.h"
+
+const char* revealName(Reveal reveal)
+{
+    switch (reveal) {
+    case Reveal::Picture: return "picture";
+    case Reveal::Blocks: return "blocks";
+    default: return "pixels";
+    }
+}
+
+namespace {
+
+// Each reader takes the assigned value; false with the problem (without
+// the file and line) in `problem`.
+using Reader = bool (*)(const SettingValue& value, CheckSettings& settings, std::string& problem);
+
+bool readWindow(const SettingValue& value, CheckSettings& settings, std::string& problem)
+{
+    if (value.kind == SettingValue::Text &&
+        parseWindowSize(value.text, MaxExerciseSide, settings.width, settings.height))
+        return true;
+    problem = "window must be a string \"WIDTHxHEIGHT\", each 1 ... " + std::to_string(MaxExerciseSide) +
+              ", e.g. window = \"600x400\"";
+    return false;
+}
+
+// Keys that change what the window shows, not which scene: the script is
+// the scene, and a step has no picture to compare.
+bool readKeys(const SettingValue& value, CheckSettings& settings, std::string& problem)
+{
+    if (value.kind != SettingValue::Text) {
+        problem = "keys must be a string of the window's keys, e.g. keys = \"<<<<\", not " + value.kindName();
+        return false;
+    }
+    for (unsigned char key : value.text) {
+        const KeyCommand* command = commandOf(key, true);
+        if (key != 'q' && command && !command->choosesScene && !command->workbenchOnly && key != 's') continue;
+        problem = "key " + quoted(std::string(1, (char)key)) +
+                  " in keys: the keys may change the pixel size, the grid and the texture mode, "
+                  "but not show a scene, step or quit";
+        return false;
+    }
+    settings.keys = value.text;
+    return true;
+}
+
+bool readFrames(const SettingValue& value, CheckSettings& settings, std::string& problem)
+{
+    problem = "frames must be \"all\" or a list of frame numbers 1 ... " + std::to_string(MaxScriptFrames) +
+              ", e.g. frames = {1, 40}";
+    if (value.kind == SettingValue::Text) {
+        settings.allFrames = value.text == "all";
+        return settings.allFrames;
+    }
+    if (value.kind != SettingValue::Table || value.items.empty() || !value.fields.empty() || value.otherKeys)
+        return false;
+    for (const SettingValue& item : value.items) {
+        if (item.kind != SettingValue::Number || !item.whole || item.number < 1 || item.number > MaxScriptFrames)
+            return false;
+        settings.frames.push_back((int)item.number);
+    }
+    std::sort(settings.frames.begin(), settings.frames.end());
+    settings.frames.erase(std::unique(settings.frames.begin(), settings.frames.end()), settings.frames.end());
+    return true;
+}
+
+bool readReveal(const SettingValue& value, CheckSettings& settings, std::string& problem)
+{
+    for (Reveal reveal : {Reveal::Picture, Reveal::Pixels, Reveal::Blocks})
+        if (value.kind == SettingValue::Text && value.text == revealName(reveal)) {
+            settings.reveal = reveal;
+            return true;
+        }
+    problem = "reveal must be \"picture\", \"pixels\" or \"blocks\"";
+    return false;
+}
+
+struct SettingReader {
+    const char* name;
+    Reader read;
+};
+
+const SettingReader Readers[] = {
+    {"window", readWindow},
+    {"keys", readKeys},
+    {"frames", readFrames},
+    {"reveal", readReveal},
+};
+
+std::string settingNames()
+{
+    std::string names;
+    for (const SettingReader& reader : Readers) names += (names.empty() ? "" : ", ") + std::string(reader.name);
+    return names;
+}
+
+}  // namespace
+
+bool readCheckSettings(const std::string& name, const std::string& text, CheckSettings& settings,
+                       std::string& error)
+{
+    Sandbox sandbox(name, ScriptBudget::FrameMilliseconds, ScriptBudget::DisplayMilliseconds, Sandbox::Settings);
+    std::vector<Setting> assigned;
+    if (!sandbox.readSettings(text, assigned)) {
+        error = oneLine(sandbox.error());
+        return false;
+    }
+    for (const Setting& setting : assigned) {
+        const SettingReader* reader = nullptr;
+        for (const SettingReader& r : Readers)
+            if (setting.name == r.name) reader = &r;
+        std::string problem;
+        if (!reader)
+            problem = "unknown setting " + quoted(setting.name) + "; the settings are " + settingNames();
+        else if (reader->read(setting.value, settings, problem)) {
+            if (setting.name == "frames") settings.framesLine = setting.line;
+            continue;
+        }
+        error = oneLine(name + ":" + std::to_string(setting.line) + ": " + problem);
+        return false;
+    }
+    return true;
+}
+
+bool comparedFrames(const CheckSettings& settings, int goalFrames, const std::string& name,
+                    std::vector<int>& frames, std::string& error)
+{
+    frames.clear();
+    if (settings.allFrames)
+        for (int frame = 1; frame <= goalFrames; frame++) frames.push_back(frame);
+    else if (settings.frames.empty())
+        frames.push_back(goalFrames);
+    else
+        frames = settings.frames;
+    if (frames.back() <= goalFrames) return true;
+    error = name + ":" + std::to_string(settings.framesLine) + ": frames asks for frame " +
+            std::to_string(frames.back()) + ", but the goal draws " + std::to_string(goalFrames) +
+            (goalFrames == 1 ? " frame" : " frames");
+    return false;
+}

@@ -1,0 +1,90 @@
+#include "exercise_pack.h"
+
+#include "json_text.h"
+#include "messages.h"
+#include "pixel_probe.h"
+#include "pixel_why.h"
+#include "shell.h"
+#include "text_format.h"
+#include "user_scene.h"
+
+std::string packedPixels(const CapturedFrame& frame)
+{
+    static const char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve((size_t)frame.columns * frame.rows * 6);
+    for (int y = 0; y < frame.rows; y++)
+        for (int x = 0; x < frame.columns; x++) {
+            if (!frame.isWritten(x, y)) {
+                out += "------";
+                continue;
+            }
+            for (int c = 0; c < 3; c++) {
+                out += Hex[frame.colour(x, y)[c] >> 4];
+                out += Hex[frame.colour(x, y)[c] & 15];
+            }
+        }
+    return out;
+}
+
+// Every pixel of every compared frame, for the probe.
+static std::vector<PixelDifference> everyPixel(const std::vector<CapturedFrame>& frames)
+{
+    std::vector<PixelDifference> pixels;
+    for (const CapturedFrame& f : frames)
+        for (int y = 0; y < f.rows; y++)
+            for (int x = 0; x < f.columns; x++) {
+                PixelDifference p;
+                p.frame = f.frame;
+                p.x = x;
+                p.y = y;
+                pixels.push_back(p);
+            }
+    return pixels;
+}
+
+static std::string verdictsJson(const CapturedFrame& frame, const PixelSetProbe& probe)
+{
+    std::string out = "{";
+    for (int y = 0; y < frame.rows; y++)
+        for (int x = 0; x < frame.columns; x++) {
+            const std::vector<PixelEvent>& events = probe.eventsAt(frame.frame, x, y);
+            if (events.empty()) continue;
+            out += (out.size() > 1 ? ", " : "") + jsonString(format("%d,%d", x, y)) + ": " +
+                   jsonString(goalVerdictText(events, (float)PixelSize));
+        }
+    return out + "}";
+}
+
+static std::string settingsJson(const CheckSettings& s, const CheckedGoal& goal)
+{
+    std::vector<int> frames;
+    for (const CapturedFrame& f : goal.frames) frames.push_back(f.frame);
+    return "{\"window\": " + jsonString(std::to_string(s.width) + "x" + std::to_string(s.height)) +
+           jsonField("keys", jsonString(s.keys)) + jsonField("frames", jsonList(frames.data(), (int)frames.size())) +
+           jsonField("reveal", jsonString(revealName(s.reveal))) + "}";
+}
+
+std::string packExercise(const Exercise& exercise, const CheckedGoal& goal)
+{
+    PixelSetProbe probe(everyPixel(goal.frames));
+    if (goal.reveal != Reveal::Picture) {
+        QuietMessages quiet;
+        redrawScript(*goal.script, probe);
+    }
+    std::string frames = "[";
+    for (const CapturedFrame& f : goal.frames) {
+        frames += (frames.size() > 1 ? ", " : "") + std::string("{\"frame\": ") + std::to_string(f.frame) +
+                  jsonField("pixels", jsonString(packedPixels(f)));
+        if (goal.reveal != Reveal::Picture) frames += jsonField("verdicts", verdictsJson(f, probe));
+        frames += "}";
+    }
+    frames += "]";
+    const CapturedFrame& first = goal.frames.front();
+    std::string grid = "{\"columns\": " + std::to_string(first.columns) + jsonField("rows", std::to_string(first.rows)) +
+                       jsonField("pixelSize", std::to_string(PixelSize)) + jsonField("grid", Grid ? "true" : "false") + "}";
+    return "{\"exercise\": " + jsonString(exercise.name) + jsonField("title", jsonString(exercise.title)) +
+           jsonField("task", jsonString(exercise.task)) + jsonField("start", jsonString(exercise.start)) +
+           jsonField("settings", settingsJson(exercise.settings, goal)) + jsonField("grid", grid) +
+           jsonField("framesDrawn", std::to_string(goal.framesDrawn)) + jsonField("goal", frames) + "}\n";
+}

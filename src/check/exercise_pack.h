@@ -1,0 +1,20 @@
+// An exercise packed for the page as one JSON object: the task, the start
+// script, the settings, and the goal's compared frames (every pixel's
+// colour, and where reveal allows it the goal's verdict at each pixel it
+// reaches). The goal's script is not in it, nor any line of it.
+#ifndef EXERCISE_PACK_H
+#define EXERCISE_PACK_H
+
+#include <string>
+
+#include "answer_check.h"
+#include "exercise.h"
+
+// Draws what the pack needs in the shell prepareShell left.
+std::string packExercise(const Exercise& exercise, const CheckedGoal& goal);
+
+// A frame's pixels as the pack holds them: six hex digits a pixel drawn,
+// "------" one not, row by row from the bottom.
+std::string packedPixels(const CapturedFrame& frame);
+
+#endif

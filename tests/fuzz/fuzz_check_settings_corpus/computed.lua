@@ -1,0 +1,3 @@
+frames = "all"
+local k = "<" .. "<"
+keys = k

@@ -1,0 +1,4 @@
+t = {}
+t[1] = t
+frames = t
+window = 600
