@@ -55,7 +55,7 @@ def picture(case, keys, folder, name, *extra):
 class OwnStagesInLua(unittest.TestCase):
     def test_each_draws_every_golden_row_as_the_pipeline(self):
         runs = {}
-        with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(4) as pool:
             script_cases.lone_program(options.snapshot, folder)
             for case in golden_cases.read_table(os.path.join(options.golden_dir, "cases.tsv")):
                 letter, keys = script_cases.scripted(case.keys)
