@@ -1,20 +1,11 @@
 #include "answer_check.h"
 
-#include "framebuffer.h"
 #include "messages.h"
 #include "pixel_probe.h"
 #include "pixel_why.h"
 #include "quoted.h"
 #include "shell.h"
 #include "user_scene.h"
-
-void prepareShell(const CheckSettings& settings)
-{
-    QuietMessages quiet;
-    screenFramebuffer().keepPictures(false, false);
-    startFramebufferScreen(settings.width, settings.height);
-    for (unsigned char key : settings.keys) pressKey(key);
-}
 
 // Every display of a script starts from the pipeline's start-up state, so
 // that what one script leaves (a colour, a texture) never reaches the other.

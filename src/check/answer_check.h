@@ -12,8 +12,9 @@
 #include "frame_capture.h"
 #include "scene_script.h"
 
-// The shell as the exercise sets it up: the window, then its keys pressed
-// on the start-up scene, all without a message or a picture.
+// The shell as the exercise sets it up, on the in-memory screen: the
+// window, then its keys pressed on the start-up scene, all without a
+// message or a picture. A window front end sets its shell up itself.
 void prepareShell(const CheckSettings& settings);
 
 // One display of `script` as the scene, in a redraw that captures the

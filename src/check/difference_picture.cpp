@@ -11,10 +11,12 @@ const unsigned char* kindMark(PixelKind kind)
     return Marks[(int)kind];
 }
 
-// Each virtual pixel's colour in the difference picture, rows from the bottom.
-static std::vector<unsigned char> markedColours(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
+MarkedFrame differenceMarks(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
 {
-    std::vector<unsigned char> rgb(goal.rgb.size(), 255);
+    MarkedFrame marked;
+    marked.drawn = goal.written;
+    std::vector<unsigned char>& rgb = marked.rgb;
+    rgb.assign(goal.rgb.size(), 255);
     for (int y = 0; y < goal.rows; y++)
         for (int x = 0; x < goal.columns; x++) {
             if (!goal.isWritten(x, y)) continue;
@@ -24,9 +26,11 @@ static std::vector<unsigned char> markedColours(const CapturedFrame& goal, const
     for (const PixelDifference& p : pixels) {
         if (p.frame != goal.frame) continue;
         const unsigned char* mark = kindMark(p.kind);
-        for (int c = 0; c < 3; c++) rgb[((size_t)p.y * goal.columns + p.x) * 3 + c] = mark[c];
+        size_t at = (size_t)p.y * goal.columns + p.x;
+        for (int c = 0; c < 3; c++) rgb[at * 3 + c] = mark[c];
+        marked.drawn[at] = 1;
     }
-    return rgb;
+    return marked;
 }
 
 // `rgb`, in the layout of `frame`, drawn where `drawn` says as the window
@@ -67,15 +71,13 @@ static RgbImage virtualImage(const CapturedFrame& frame, const std::vector<unsig
 
 RgbImage differencePicture(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
 {
-    std::vector<unsigned char> drawn = goal.written;
-    for (const PixelDifference& p : pixels)
-        if (p.frame == goal.frame) drawn[(size_t)p.y * goal.columns + p.x] = 1;
-    return screenPicture(goal, markedColours(goal, pixels), drawn);
+    MarkedFrame marked = differenceMarks(goal, pixels);
+    return screenPicture(goal, marked.rgb, marked.drawn);
 }
 
 RgbImage differenceVirtual(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels)
 {
-    return virtualImage(goal, markedColours(goal, pixels));
+    return virtualImage(goal, differenceMarks(goal, pixels).rgb);
 }
 
 RgbImage framePicture(const CapturedFrame& frame)

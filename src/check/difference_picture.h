@@ -14,6 +14,13 @@
 // The colour a kind is marked in.
 const unsigned char* kindMark(PixelKind kind);
 
+// The difference picture's virtual pixels, rows from the bottom: the
+// colour of each, and whether it is drawn at all (white where not).
+struct MarkedFrame {
+    std::vector<unsigned char> rgb, drawn;
+};
+MarkedFrame differenceMarks(const CapturedFrame& goal, const std::vector<PixelDifference>& pixels);
+
 // Frame `goal.frame` of the difference between the goal and the answer
 // whose differing pixels are `pixels`, in a window of the shell's size,
 // pixel size and grid.

@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "destroyed_window.h"
+#include "exercise_option.h"
 #include "history.h"
 #include "scene_option.h"
 #include "shell.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     glutMouseFunc(mouseCallback);
     glutIdleFunc(idleCallback);
     init();
+    startExercise();
     watchSceneFile();
     glutMainLoop();
     return 0;

@@ -46,6 +46,11 @@ void watch(int)
 
 }  // namespace
 
+ScriptFile* sceneScript()
+{
+    return script.get();
+}
+
 void watchSceneFile()
 {
     if (script) glutTimerFunc(WatchMilliseconds, watch, 0);

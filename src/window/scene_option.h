@@ -10,6 +10,10 @@
 // script that cannot be read ends the program with one line and status 1.
 void useSceneScript(const std::string& path);
 
+// The script of --scene, or null.
+class ScriptFile;
+ScriptFile* sceneScript();
+
 // Starts watching the script's file, if there is one (once the window
 // exists).
 void watchSceneFile();

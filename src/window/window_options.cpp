@@ -10,6 +10,7 @@
 #include "keys.h"
 #include "messages.h"
 #include "quoted.h"
+#include "exercise_option.h"
 #include "scene_option.h"
 #include "shell.h"
 #include "stepping.h"
@@ -19,14 +20,15 @@ static const char* const Program = "pixelpipe";
 
 static const char* const Options =
     "the options are --explore (the built-in scenes with the step keys), --scene FILE.lua (a scene script), "
-    "--textures DIR (where textures are looked for) and --help";
+    "--textures DIR (where textures are looked for), --exercise DIR (with --scene: the script as an answer to "
+    "the exercise) and --help";
 
 static const char* const WithoutDisplay =
     "run it on a virtual display with xvfb-run -s '-screen 0 1024x768x24' pixelpipe ... (Debian's xvfb package), "
     "or draw the same pictures into files with pixelpipe-snapshot (see its --help)";
 
 static const char* const Usage =
-    "Usage: pixelpipe [--explore] [--scene FILE.lua] [--textures DIR]\n"
+    "Usage: pixelpipe [--explore] [--scene FILE.lua] [--textures DIR] [--exercise DIR]\n"
     "Shows, pixel by pixel, how a small software rendering pipeline draws the\n"
     "test scenes a ... h, or a scene script, in a window on the X display.\n"
     "\n"
@@ -37,6 +39,9 @@ static const char* const Usage =
     "  --textures DIR    where textures are looked for (default: the current\n"
     "                    folder); a scene script's are then looked for in its\n"
     "                    own folder, then beside this program\n"
+    "  --exercise DIR    with --scene: the script as an answer to the exercise,\n"
+    "                    in its window with its keys, the check's line at each\n"
+    "                    display; the key x shows the goal, the difference\n"
     "  -h, --help        show this help and exit\n"
     "\n";
 
@@ -74,7 +79,16 @@ static bool hasValue(int argc, char** argv, int i)
 
 void takeWindowOptions(int argc, char** argv)
 {
+    std::string exercise;
     for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--exercise") == 0 && hasValue(argc, argv, i)) {
+            exercise = argv[++i];
+            continue;
+        }
+        if (strcmp(argv[i], "--exercise") == 0) {
+            fprintf(stderr, "%s: --exercise needs the exercise's folder, e.g. --exercise exercises/01_points\n", Program);
+            exit(2);
+        }
         if (strcmp(argv[i], "--explore") == 0) {
             turnWorkbenchOn();
             continue;
@@ -102,5 +116,10 @@ void takeWindowOptions(int argc, char** argv)
         fprintf(stderr, "%s: unknown option %s; %s\n", Program, quoted(argv[i]).c_str(), Options);
         exit(2);
     }
+    if (!exercise.empty() && !sceneScript()) {
+        fprintf(stderr, "%s: --exercise shows an answer: give --scene ANSWER.lua too\n", Program);
+        exit(2);
+    }
+    if (!exercise.empty()) useExercise(exercise);
     if (Workbench) printWorkbenchHelp();
 }

@@ -87,7 +87,8 @@ class WithoutArguments(unittest.TestCase):
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stderr.splitlines(),
                          ["pixelpipe: unknown option '--bogus'; the options are --explore (the built-in scenes with the step keys)"
-                          ", --scene FILE.lua (a scene script), --textures DIR (where textures are looked for) and --help"])
+                          ", --scene FILE.lua (a scene script), --textures DIR (where textures are looked for), "
+                          "--exercise DIR (with --scene: the script as an answer to the exercise) and --help"])
 
     def test_the_step_keys_do_nothing(self):
         with started(textures=True) as program:

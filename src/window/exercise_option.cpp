@@ -1,0 +1,136 @@
+#include "exercise_option.h"
+
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "answer_check.h"
+#include "difference_picture.h"
+#include "exercise_folder.h"
+#include "messages.h"
+#include "quoted.h"
+#include "scene_option.h"
+#include "script_file.h"
+#include "screen.h"
+#include "shell.h"
+
+namespace {
+
+// The key that turns the picture: a key the key table does not use.
+const unsigned char ShowKey = 'x';
+
+enum class Shown { Yours, Goal, Difference };
+
+struct WindowExercise {
+    Exercise exercise;
+    SceneScript goal;
+    Shown shown = Shown::Yours;
+};
+
+std::unique_ptr<WindowExercise> active;
+
+[[noreturn]] void fail(const std::string& problem)
+{
+    fprintf(stderr, "pixelpipe: %s\n", problem.c_str());
+    exit(2);
+}
+
+// A captured frame's virtual pixels drawn on the window's screen.
+void drawPixels(const CapturedFrame& frame, const std::vector<unsigned char>& rgb, const std::vector<unsigned char>& drawn)
+{
+    ScreenClear();
+    for (int y = 0; y < frame.rows; y++)
+        for (int x = 0; x < frame.columns; x++) {
+            size_t at = (size_t)y * frame.columns + x;
+            if (drawn[at]) setpixel(x, y, rgb[at * 3] / 255.0f, rgb[at * 3 + 1] / 255.0f, rgb[at * 3 + 2] / 255.0f);
+        }
+    if (Grid) DrawPixelGrid();
+    ScreenSwap();
+}
+
+const CapturedFrame& firstDiffering(const CheckedGoal& goal, const CheckResult& result)
+{
+    for (const CapturedFrame& frame : goal.frames)
+        for (const FrameCounts& counts : result.frames)
+            if (counts.frame == frame.frame && counts.total()) return frame;
+    return goal.frames.back();
+}
+
+// The goal drawn and the answer checked afresh, as the grid may have
+// changed since; the line printed; then the picture asked for.
+void display()
+{
+    if (CurrScenario != 's' || !sceneScript()) {
+        displayCallback();
+        return;
+    }
+    CheckedGoal goal;
+    goal.script = &active->goal;
+    goal.explained = false;
+    std::string error;
+    bool drawn = drawGoal(exerciseFile(active->exercise, "check.lua"), active->exercise.settings, goal, error);
+    CheckResult result;
+    if (drawn) result = checkAnswer(goal, *sceneScript(), sceneScript()->name());
+    CurrScenario = 's';
+    if (!drawn)
+        message("%s\n", error.c_str());
+    else
+        message("%s\n", oneLine(result.file + ": " + verdictText(result)).c_str());
+    if (!drawn || active->shown == Shown::Yours || result.verdict == CheckVerdict::Error) {
+        displayCallback();
+        return;
+    }
+    const CapturedFrame& frame = firstDiffering(goal, result);
+    if (active->shown == Shown::Goal) {
+        drawPixels(frame, frame.rgb, frame.written);
+        return;
+    }
+    MarkedFrame marked = differenceMarks(frame, result.pixels);
+    drawPixels(frame, marked.rgb, marked.drawn);
+}
+
+void keyboard(unsigned char key, int x, int y)
+{
+    if (key != ShowKey || CurrScenario != 's') {
+        keyCallback(key, x, y);
+        return;
+    }
+    static const char* const Names[] = {"yours", "goal", "difference"};
+    active->shown = (Shown)(((int)active->shown + 1) % 3);
+    message("showing %s\n", Names[(int)active->shown]);
+    ScreenRedisplay();
+}
+
+}  // namespace
+
+void useExercise(const std::string& folder)
+{
+    active = std::make_unique<WindowExercise>();
+    std::string error;
+    if (!readExerciseFolder(folder, active->exercise, error)) fail(error);
+    active->goal.setText(exerciseFile(active->exercise, "goal.lua"), active->exercise.goal);
+    RealWidth = active->exercise.settings.width;
+    RealHeight = active->exercise.settings.height;
+}
+
+bool exerciseInUse()
+{
+    return active != nullptr;
+}
+
+void startExercise()
+{
+    if (!active) return;
+    message("x    exercise: shows the goal, the difference, your answer in turn\n");
+    char shown = CurrScenario;
+    {
+        QuietMessages quiet;
+        CurrScenario = StartupScene;
+        for (unsigned char key : active->exercise.settings.keys) keyCallback(key, 0, 0);
+    }
+    CurrScenario = shown;
+    glutDisplayFunc(display);
+    glutKeyboardFunc(keyboard);
+}
