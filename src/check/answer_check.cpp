@@ -69,6 +69,14 @@ static void explain(const CheckedGoal& goal, SceneScript& answer, std::vector<Pi
                         (float)PixelSize);
 }
 
+const CapturedFrame& firstDifferingFrame(const CheckedGoal& goal, const CheckResult& result)
+{
+    for (const CapturedFrame& frame : goal.frames)
+        for (const FrameCounts& counts : result.frames)
+            if (counts.frame == frame.frame && counts.total()) return frame;
+    return goal.frames.back();
+}
+
 CheckResult checkAnswer(const CheckedGoal& goal, SceneScript& answer, const std::string& file)
 {
     QuietMessages quiet;

@@ -49,4 +49,8 @@ struct CheckedGoal {
 // shell is the one prepareShell left.
 CheckResult checkAnswer(const CheckedGoal& goal, SceneScript& answer, const std::string& file);
 
+// The frame a picture of the check shows: the first compared frame that
+// differs, else the last compared.
+const CapturedFrame& firstDifferingFrame(const CheckedGoal& goal, const CheckResult& result);
+
 #endif

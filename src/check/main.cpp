@@ -61,15 +61,6 @@ private:
     std::map<std::string, int> uses;
 };
 
-// The frame a difference picture shows: the first that differs, else the last compared.
-const CapturedFrame& shownFrame(const CheckedGoal& goal, const CheckResult& result)
-{
-    for (const CapturedFrame& frame : goal.frames)
-        for (const FrameCounts& counts : result.frames)
-            if (counts.frame == frame.frame && counts.total()) return frame;
-    return goal.frames.back();
-}
-
 bool checkOutputs(const CheckOptions& options, std::string& error)
 {
     struct stat info;
@@ -86,7 +77,7 @@ int report(const Exercise& exercise, const CheckOptions& options, const CheckedG
     auto done = [&](const CheckResult& result) {
         if (!options.json) message("%s\n", oneLine(result.file + ": " + verdictText(result)).c_str());
         if (!options.diff.empty() && result.verdict != CheckVerdict::Error && outputProblem.empty())
-            writeImageFile(pictures.next(result.file), differencePicture(shownFrame(goal, result), result.pixels),
+            writeImageFile(pictures.next(result.file), differencePicture(firstDifferingFrame(goal, result), result.pixels),
                            outputProblem);
         results.push_back(result);
     };

@@ -16,13 +16,9 @@ namespace {
 const CapturedFrame* shownFrame(const Options& options, const CheckedGoal& goal, const CheckResult& result,
                                 std::string& error)
 {
-    for (const CapturedFrame& frame : goal.frames) {
-        if (options.frame && frame.frame == options.frame) return &frame;
-        if (options.frame) continue;
-        for (const FrameCounts& counts : result.frames)
-            if (counts.frame == frame.frame && counts.total()) return &frame;
-    }
-    if (!options.frame) return &goal.frames.back();
+    if (!options.frame) return &firstDifferingFrame(goal, result);
+    for (const CapturedFrame& frame : goal.frames)
+        if (frame.frame == options.frame) return &frame;
     error = "bad --frame " + std::to_string(options.frame) + ": the exercise compares frames";
     for (const CapturedFrame& frame : goal.frames) error += " " + std::to_string(frame.frame);
     return nullptr;

@@ -50,14 +50,6 @@ void drawPixels(const CapturedFrame& frame, const std::vector<unsigned char>& rg
     ScreenSwap();
 }
 
-const CapturedFrame& firstDiffering(const CheckedGoal& goal, const CheckResult& result)
-{
-    for (const CapturedFrame& frame : goal.frames)
-        for (const FrameCounts& counts : result.frames)
-            if (counts.frame == frame.frame && counts.total()) return frame;
-    return goal.frames.back();
-}
-
 // The goal drawn and the answer checked afresh, as the grid may have
 // changed since; the line printed; then the picture asked for.
 void display()
@@ -82,7 +74,7 @@ void display()
         displayCallback();
         return;
     }
-    const CapturedFrame& frame = firstDiffering(goal, result);
+    const CapturedFrame& frame = firstDifferingFrame(goal, result);
     if (active->shown == Shown::Goal) {
         drawPixels(frame, frame.rgb, frame.written);
         return;
