@@ -109,7 +109,7 @@ std::string settingNames()
 bool readCheckSettings(const std::string& name, const std::string& text, CheckSettings& settings,
                        std::string& error)
 {
-    Sandbox sandbox(name, Sandbox::Settings);
+    Sandbox sandbox(name, ScriptBudget::FrameMilliseconds, ScriptBudget::DisplayMilliseconds, Sandbox::Settings);
     std::vector<Setting> assigned;
     if (!sandbox.readSettings(text, assigned)) {
         error = oneLine(sandbox.error());

@@ -1,13 +1,15 @@
-// The interpreter a scene script runs in. It holds the base library without
-// the calls that reach files or compiled chunks, math, table and the parts
-// of string that cannot run for long inside one call; no io, os, debug,
-// package or coroutine. Memory is capped by the allocator, instructions are
-// counted by a hook, and pipeline work by the pipeline calls. None of the
-// budgets can be caught by pcall: once one is spent, the run ends.
+// The interpreter a scene script runs in (its library: sandbox_library.cpp).
+// Memory is capped by the allocator, instructions are counted by a hook,
+// and pipeline and library work by the calls that do it, per frame and per
+// display; a clock read by the same hook is the last resort. None of the
+// budgets can be caught: once one is spent, the hook raises again at every
+// instruction and every catching call passes the error on, until the run
+// has unwound to the sandbox's own protected call.
 #include "sandbox.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "messages.h"
 #include "scene_script.h"
+#include "stage_calls.h"
 
 namespace {
 
@@ -33,6 +36,22 @@ const char* const SettingValues = "pixelpipe.settingValues";   // and its value
 const int SettingDepth = 8;
 const lua_Integer SettingItems = 100000;
 
+// The time the display's thread has worked, in milliseconds: its CPU time
+// where the system keeps one (so a machine busy with other work does not
+// end a display that keeps within its budgets), else the monotonic clock
+// (the page's). Either bounds what a front end waits for the display.
+static long long workedMilliseconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// What a frame or a display has used.
+struct Use {
+    long long instructions = 0, vertices = 0, pixels = 0, drawn = 0;
+};
+
 }  // namespace
 
 struct Sandbox::State {
@@ -46,7 +65,14 @@ struct Sandbox::State {
     bool exhausted = false;      // a budget is spent: the run must end
     bool memorySpent = false;
     int refusedAt = 0;           // the script line where memory was refused
-    long long instructions = 0, vertices = 0, pixels = 0, drawn = 0;
+    char spent[128] = "";        // what was spent, and where
+    int spentAt = 0;
+    int period = HookPeriod;     // instructions until the hook runs again
+    size_t stringHeader = 0;     // bytes of a string's object besides its text
+    size_t lastString = 0;       // the size of the last string made
+    Use frame, display;
+    int frameMilliseconds = 0, displayMilliseconds = 0;
+    long long frameDeadline = 0, displayDeadline = 0;   // in workedMilliseconds()
 };
 
 static Sandbox::State& stateOf(lua_State* L)
@@ -54,7 +80,35 @@ static Sandbox::State& stateOf(lua_State* L)
     return **static_cast<Sandbox::State**>(lua_getextraspace(L));
 }
 
+static void countInstructions(lua_State* L, lua_Debug*);
+
+// The hook runs after `period` more instructions.
+static void setPeriod(Sandbox::State& s, int period)
+{
+    s.period = period;
+    lua_sethook(s.L, countInstructions, LUA_MASKCOUNT, period);
+}
+
 // ---- budgets
+
+// A long string made is work done inside one instruction (a concatenation,
+// string.rep, s:upper()); past a budget the hook is asked to run at the next
+// instruction, as an allocator must not raise errors itself. Only long
+// strings count: each is made afresh, where a short one may be found
+// interned, depending on when the collector last ran, and their lengths are
+// the same in every build, where the sizes of Lua's other objects depend on
+// the size of a pointer.
+static void chargeString(Sandbox::State& s, size_t size)
+{
+    const size_t longest = 40;   // Lua's longest short string
+    if (size < s.stringHeader + longest + 2) return;
+    long long work = (long long)((size - s.stringHeader - 1) / ScriptBudget::BytesPerInstruction);
+    s.frame.instructions += work;
+    s.display.instructions += work;
+    bool over = s.frame.instructions > ScriptBudget::Instructions ||
+                s.display.instructions > ScriptBudget::DisplayInstructions;
+    if (over && s.L && s.period != 1) setPeriod(s, 1);
+}
 
 static void* cappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
 {
@@ -75,47 +129,123 @@ static void* cappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
         return nullptr;
     }
     s->used = s->used - old + newSize;
+    if (!block && oldSize == LUA_TSTRING) {
+        s->lastString = newSize;
+        chargeString(*s, newSize);
+    }
     return grown;
 }
 
-[[noreturn]] static void spend(lua_State* L, long long budget, const char* what)
+[[noreturn]] void Sandbox::endRun(lua_State* L)
 {
-    stateOf(L).exhausted = true;
-    // Lua errors unwind with longjmp: no C++ object may be alive here.
-    char text[128];
-    snprintf(text, sizeof text, "the frame's budget of %lld %s is spent", budget, what);
-    lua_pushstring(L, text);
+    Sandbox::State& s = stateOf(L);
+    if (s.exhausted) lua_pushstring(L, s.spent);
+    else lua_pushliteral(L, "not enough memory");
     lua_error(L);
     abort();   // lua_error does not return
+}
+
+// Ends the run with `text`, placed on the line the script stands on now:
+// the pcall or load that sees the error later is not where it was spent.
+[[noreturn]] static void spendText(lua_State* L, const char* text)
+{
+    Sandbox::State& s = stateOf(L);
+    s.exhausted = true;
+    s.spentAt = Sandbox::scriptLine(L);
+    snprintf(s.spent, sizeof s.spent, "%s", text);
+    setPeriod(s, 1);   // raise again at every instruction while it unwinds
+    Sandbox::endRun(L);
+}
+
+// Lua errors unwind with longjmp: no C++ object may be alive here.
+[[noreturn]] static void spend(lua_State* L, const char* of, long long budget, const char* what)
+{
+    char text[128];
+    snprintf(text, sizeof text, "the %s budget of %lld %s is spent", of, budget, what);
+    spendText(L, text);
+}
+
+// Adds `n` to a count of the frame and of the display; raises once either
+// is over its budget.
+static void count(lua_State* L, long long Use::*field, long long n, long long frameBudget,
+                  long long displayBudget, const char* what)
+{
+    Sandbox::State& s = stateOf(L);
+    if (s.exhausted) Sandbox::endRun(L);
+    // Saturating: a charge may be as absurd as the argument that asked for it.
+    n = std::min(std::max(n, 0LL), displayBudget + 1);
+    s.frame.*field += n;
+    // A scene's own stages run a call for each tested pixel, in every frame
+    // of an animation: their instructions count in the frame only.
+    if (!(field == &Use::instructions && insideStage())) s.display.*field += n;
+    if (s.frame.*field > frameBudget) spend(L, "frame's", frameBudget, what);
+    if (s.display.*field > displayBudget) spend(L, "display's", displayBudget, what);
+}
+
+// A function with this many values in its `...` is passed on by ever
+// longer calls (each copies them all inside one instruction).
+static void checkExtraArguments(lua_State* L)
+{
+    lua_Debug ar;
+    if (!lua_getstack(L, 0, &ar) || !lua_getlocal(L, &ar, -ScriptBudget::ExtraArguments)) return;
+    lua_pop(L, 1);
+    char text[128];
+    snprintf(text, sizeof text, "more than %d values passed to '...'; pass a table instead",
+             ScriptBudget::ExtraArguments);
+    spendText(L, text);
+}
+
+static void checkClock(lua_State* L)
+{
+    Sandbox::State& s = stateOf(L);
+    long long now = workedMilliseconds();
+    if (now < s.frameDeadline && now < s.displayDeadline) return;
+    bool frame = now >= s.frameDeadline;
+    char text[128];
+    snprintf(text, sizeof text, "the %s has worked for %d ms, the most a scene script's %s may take",
+             frame ? "frame" : "display", frame ? s.frameMilliseconds : s.displayMilliseconds,
+             frame ? "frame" : "display");
+    spendText(L, text);
 }
 
 static void countInstructions(lua_State* L, lua_Debug*)
 {
     Sandbox::State& s = stateOf(L);
-    s.instructions += HookPeriod;
-    if (s.exhausted || s.instructions > ScriptBudget::Instructions)
-        spend(L, ScriptBudget::Instructions, "Lua instructions");
+    if (s.exhausted) Sandbox::endRun(L);
+    int ran = s.period;
+    if (s.period != HookPeriod) setPeriod(s, HookPeriod);
+    count(L, &Use::instructions, ran, ScriptBudget::Instructions, ScriptBudget::DisplayInstructions,
+          "Lua instructions");
+    checkExtraArguments(L);
+    checkClock(L);
+}
+
+void Sandbox::chargeWork(lua_State* L, long long instructions)
+{
+    count(L, &Use::instructions, instructions, ScriptBudget::Instructions, ScriptBudget::DisplayInstructions,
+          "Lua instructions");
 }
 
 void Sandbox::countVertices(lua_State* L, long long n)
 {
-    Sandbox::State& s = stateOf(L);
-    s.vertices += n;
-    if (s.vertices > ScriptBudget::Vertices) spend(L, ScriptBudget::Vertices, "vertices");
+    count(L, &Use::vertices, n, ScriptBudget::Vertices, ScriptBudget::DisplayVertices, "vertices");
 }
 
 void Sandbox::countTestedPixels(lua_State* L, long long n)
 {
-    Sandbox::State& s = stateOf(L);
-    s.pixels += n;
-    if (s.pixels > ScriptBudget::TestedPixels) spend(L, ScriptBudget::TestedPixels, "tested pixels");
+    count(L, &Use::pixels, n, ScriptBudget::TestedPixels, ScriptBudget::DisplayTestedPixels, "tested pixels");
 }
 
 void Sandbox::countDrawnPixels(lua_State* L, long long n)
 {
+    count(L, &Use::drawn, n, ScriptBudget::DrawnPixels, ScriptBudget::DisplayDrawnPixels, "drawn pixels");
+}
+
+bool Sandbox::mustEnd(lua_State* L, int status)
+{
     Sandbox::State& s = stateOf(L);
-    s.drawn += n;
-    if (s.drawn > ScriptBudget::DrawnPixels) spend(L, ScriptBudget::DrawnPixels, "drawn pixels");
+    if (status == LUA_ERRMEM) s.memorySpent = true;
+    return s.exhausted || s.memorySpent;
 }
 
 // ---- where the script stands
@@ -133,6 +263,12 @@ int Sandbox::scriptLine(lua_State* L, int fromLevel)
 const char* Sandbox::scriptFile(lua_State* L)
 {
     return stateOf(L).file;
+}
+
+bool Sandbox::isScriptChunk(const char* chunkName)
+{
+    return strncmp(chunkName, ChunkId, strlen(ChunkId)) == 0 ||
+           strncmp(chunkName, ChunkShort, strlen(ChunkShort)) == 0;
 }
 
 ScriptWarnings& Sandbox::warnings(lua_State* L)
@@ -204,128 +340,6 @@ static int placeError(lua_State* L)
     if (line > 0) lua_pushfstring(L, "%s:%d: %s", name, line, message + skip);
     else lua_pushfstring(L, "%s: %s", name, message + skip);
     return 1;
-}
-
-// ---- the library
-
-// Lua's print, into the program's messages.
-static int print(lua_State* L)
-{
-    int n = lua_gettop(L);
-    for (int i = 1; i <= n; i++) {
-        luaL_tolstring(L, i, nullptr);
-        if (i < n) lua_pushliteral(L, "\t");
-    }
-    lua_concat(L, n > 0 ? 2 * n - 1 : 0);
-    message("%s\n", lua_tostring(L, -1));
-    return 0;
-}
-
-// A budget spent inside pcall ends the run all the same.
-static int protectedResults(lua_State* L, int status, int first)
-{
-    if (status != LUA_OK) {
-        Sandbox::State& s = stateOf(L);
-        if (status == LUA_ERRMEM) s.memorySpent = true;
-        if (s.exhausted || s.memorySpent) return lua_error(L);
-        lua_pushboolean(L, 0);
-        lua_insert(L, -2);
-        return 2;
-    }
-    lua_pushboolean(L, 1);
-    lua_insert(L, first);
-    return lua_gettop(L) - first + 1;
-}
-
-static int pcall(lua_State* L)
-{
-    luaL_checkany(L, 1);
-    int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
-    return protectedResults(L, status, 1);
-}
-
-static int xpcall(lua_State* L)
-{
-    luaL_checktype(L, 2, LUA_TFUNCTION);
-    lua_pushvalue(L, 1);   // handler below the function: handler, function, arguments
-    lua_copy(L, 2, 1);
-    lua_replace(L, 2);
-    int status = lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 1);
-    return protectedResults(L, status, 2);
-}
-
-// A finaliser would run with the instruction count switched off, so
-// metatables with __gc are refused.
-static int setmetatable(lua_State* L)
-{
-    if (lua_type(L, 2) == LUA_TTABLE && lua_getfield(L, 2, "__gc") != LUA_TNIL)
-        return luaL_error(L, "a metatable with __gc is not allowed in a scene script");
-    lua_settop(L, 2);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, 2, 1);
-    return 1;
-}
-
-// load, for text only: the mode argument is always "t".
-static int load(lua_State* L)
-{
-    int given = lua_gettop(L);
-    if (given < 3) lua_settop(L, 3);
-    lua_pushstring(L, "t");
-    lua_replace(L, 3);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, given < 3 ? 3 : given, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-static void wrap(lua_State* L, const char* name, lua_CFunction wrapper)
-{
-    lua_getglobal(L, name);
-    lua_pushcclosure(L, wrapper, 1);
-    lua_setglobal(L, name);
-}
-
-static void removeFields(lua_State* L, const char* table, std::initializer_list<const char*> names)
-{
-    if (table) lua_getglobal(L, table);
-    else lua_pushglobaltable(L);
-    for (const char* name : names) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, name);
-    }
-    lua_pop(L, 1);
-}
-
-static void openLibraries(lua_State* L)
-{
-    const luaL_Reg libraries[] = {{LUA_GNAME, luaopen_base},
-                                  {LUA_MATHLIBNAME, luaopen_math},
-                                  {LUA_TABLIBNAME, luaopen_table},
-                                  {LUA_STRLIBNAME, luaopen_string}};
-    for (const luaL_Reg& library : libraries) {
-        luaL_requiref(L, library.name, library.func, 1);
-        lua_pop(L, 1);
-    }
-    removeFields(L, nullptr, {"dofile", "loadfile", "collectgarbage", "warn"});
-    // Patterns backtrack inside one call, where no instruction is counted;
-    // table.move walks any range it is given.
-    removeFields(L, LUA_STRLIBNAME, {"find", "match", "gmatch", "gsub", "dump"});
-    removeFields(L, LUA_TABLIBNAME, {"move"});
-    // The same numbers on every run and every machine.
-    lua_getglobal(L, LUA_MATHLIBNAME);
-    lua_getfield(L, -1, "randomseed");
-    lua_pushinteger(L, 0);
-    lua_call(L, 1, 0);
-    lua_pushnil(L);
-    lua_setfield(L, -2, "randomseed");
-    lua_pop(L, 1);
-    lua_register(L, "print", print);
-    lua_register(L, "pcall", pcall);
-    lua_register(L, "xpcall", xpcall);
-    wrap(L, "setmetatable", setmetatable);
-    wrap(L, "load", load);
 }
 
 // ---- draw and frames: checked where the script assigns them, so that a
@@ -535,25 +549,42 @@ static const char* internedName(const std::string& name)
     return names.insert(name).first->c_str();
 }
 
-Sandbox::Sandbox(const std::string& name, Purpose purpose) : state(new State(name))
+// What Lua allocates for a string besides its text and the ending zero,
+// found by making one: a long string is one block of the header and text.
+static size_t stringHeader(lua_State* L)
+{
+    const char text[64] = {};
+    lua_pushlstring(L, text, sizeof text);
+    lua_pop(L, 1);
+    return stateOf(L).lastString - sizeof text - 1;
+}
+
+Sandbox::Sandbox(const std::string& name, int frameMilliseconds, int displayMilliseconds, Purpose purpose)
+    : state(new State(name))
 {
     state->file = internedName(name);
+    state->frameMilliseconds = frameMilliseconds;
+    state->displayMilliseconds = displayMilliseconds;
+    state->displayDeadline = workedMilliseconds() + displayMilliseconds;
+    state->frameDeadline = state->displayDeadline;
     lua_State* L = lua_newstate(cappedAlloc, state);
     if (!L) {
         failure = name + ": no memory for the interpreter";
         return;
     }
     *static_cast<State**>(lua_getextraspace(L)) = state;
-    openLibraries(L);
+    state->stringHeader = stringHeader(L);
+    openSandboxLibrary(L);
     if (purpose == Scene) {
         openPipelineCalls(L);
         guardSceneGlobals(L);
     } else {
         recordSettingLines(L);
     }
-    lua_sethook(L, countInstructions, LUA_MASKCOUNT, HookPeriod);
     state->L = L;
+    setPeriod(*state, HookPeriod);
     state->capped = true;
+    state->display = state->frame = Use();   // setting up is not the script's work
 }
 
 Sandbox::~Sandbox()
@@ -564,7 +595,8 @@ Sandbox::~Sandbox()
 
 void Sandbox::newFrame()
 {
-    state->instructions = state->vertices = state->pixels = state->drawn = 0;
+    state->frame = Use();
+    state->frameDeadline = workedMilliseconds() + state->frameMilliseconds;
 }
 
 // A run's error has been placed by placeError; one of loading has not.
@@ -576,7 +608,9 @@ void Sandbox::fail(int status, bool placed)
                          std::to_string(ScriptBudget::MemoryBytes >> 20) + " MB";
     // An error while placing an error is memory running out in the handler.
     bool outOfMemory = status == LUA_ERRMEM || state->memorySpent || (status == LUA_ERRERR && state->refusedAt);
-    if (outOfMemory)
+    if (state->exhausted)
+        failure = positioned(state->name, state->spent, state->spentAt);
+    else if (outOfMemory)
         failure = positioned(state->name, memory.c_str(), state->refusedAt);
     else if (placed && text && status != LUA_ERRERR)
         failure = text;

@@ -122,7 +122,7 @@ static std::string runIn(Sandbox& sandbox, const std::string& text, int& frames)
 std::string SceneScript::run()
 {
     TextureSearch search(textureFolders);
-    Sandbox sandbox(scriptName);
+    Sandbox sandbox(scriptName, ScriptBudget::FrameMilliseconds, ScriptBudget::DisplayMilliseconds);
     sandbox.warnings().textureFolders = search.names;
     std::string failure = runIn(sandbox, text, framesDrawn);
     bound = sandbox.warnings().boundTextures;

@@ -18,15 +18,30 @@
 #include "scenario.h"
 #include "user_scene.h"
 
-// What one frame (or the chunk itself) may use. Counted, not timed, so a
-// script stops at the same line on every machine.
+// What one frame (or the chunk itself) may use, and what a whole display
+// may use. Counted, not timed, so a script stops at the same line on every
+// machine; only the last resort, a display's time, is a clock.
 namespace ScriptBudget {
 const long long Instructions = 20000000;       // Lua instructions
 const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
+const long long DisplayInstructions = 60000000;   // a scene's own stages count in frames only
+const long long DisplayVertices = 2000000;
+const long long DisplayTestedPixels = 150000000;
+const long long DisplayDrawnPixels = 15000000;
+// Library work inside one instruction counts as instructions: each
+// BytesPerInstruction bytes of a long string made (or of a text loaded),
+// each element a table call walks, each value a call returns.
+const long long BytesPerInstruction = 4;
+const int ExtraArguments = 10000;              // values one call may pass to `...`
 const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
-const long long TextBytes = 4LL << 20;         // the script's text
+const long long TextBytes = 4LL << 20;         // the script's text, and a text given to load
+// The last resort, the time the display's thread works: for a frame (or
+// the chunk), and for a whole display (a scene's own stages may take
+// seconds over an animation's frames, a call from C for each tested pixel).
+const int FrameMilliseconds = 1000;
+const int DisplayMilliseconds = 20000;
 }  // namespace ScriptBudget
 
 // A script animates as many frames as the built-in animations.

@@ -16,10 +16,23 @@ const statusText = document.getElementById("status");
 let printInto = consolePane;
 let running = false;
 
+// Printed lines reach their pane in one batch once the call that printed
+// them has returned: one layout for ten thousand lines, not one each.
+const waitingLines = new Map();   // pane -> its lines not yet shown
+
 function appendLine(pane, text) {
-  if (pane === consolePane && playground.formatLine) pane.append(playground.formatLine(text));
-  else pane.append(text + "\n");
-  pane.scrollTop = pane.scrollHeight;
+  if (waitingLines.size === 0) queueMicrotask(showWaitingLines);
+  if (!waitingLines.has(pane)) waitingLines.set(pane, document.createDocumentFragment());
+  const line = pane === consolePane && playground.formatLine ? playground.formatLine(text) : text + "\n";
+  waitingLines.get(pane).append(line);
+}
+
+function showWaitingLines() {
+  for (const [pane, lines] of waitingLines) {
+    pane.append(lines);
+    pane.scrollTop = pane.scrollHeight;
+  }
+  waitingLines.clear();
 }
 
 // What the playground (playground.js) uses of the program.

@@ -19,10 +19,23 @@ let autoRunTimer = 0;
 // ---- running ------------------------------------------------------------
 
 // The browser may refuse storage (private windows, a full quota): then the
-// text is simply not kept.
-function keep(text) {
+// text is simply not kept. A text is kept before it runs and marked as
+// having run to its end once its run has returned, so a text whose run
+// never came back (a tab ended while it ran) is not run again by itself.
+const RanKey = StorageKey + ".ran";
+
+function keep(text, aboutToRun = true) {
   try {
+    localStorage.setItem(RanKey, aboutToRun ? "no" : "yes");
     localStorage.setItem(StorageKey, text);
+  } catch {
+    // nothing kept
+  }
+}
+
+function keptRan() {
+  try {
+    localStorage.setItem(RanKey, "yes");
   } catch {
     // nothing kept
   }
@@ -30,9 +43,9 @@ function keep(text) {
 
 function kept() {
   try {
-    return localStorage.getItem(StorageKey);
+    return { text: localStorage.getItem(StorageKey), ran: localStorage.getItem(RanKey) === "yes" };
   } catch {
-    return null;
+    return { text: null, ran: false };
   }
 }
 
@@ -55,6 +68,7 @@ function runScript(bytes = null, how = RunAs.editor) {
     say(failure.message, "error");
     editor.markError(failure.line);
   }, how);
+  keptRan();
 }
 
 // The line under the editor: a script's failure, or a note.
@@ -180,9 +194,10 @@ function percentDecoded(value) {
 // The text the page starts with, and whether to draw it at once: a #scene=
 // link or ?scene= (the plain text, URL-encoded) is drawn, as the program
 // started with a scene shows it; so is the text kept in the browser from
-// the last visit, and the default example. Started as the window starts,
-// the default example only fills the editor, and the screen starts as the
-// program does. A link that does not decode is named in the output.
+// the last visit, if its run there came back, and the default example.
+// Started as the window starts, the default example only fills the editor,
+// and the screen starts as the program does. A link that does not decode is
+// named in the output.
 async function startText() {
   const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
   if (hash !== null) {
@@ -199,7 +214,9 @@ async function startText() {
     return { text: asText(bytes), bytes, draw: true };
   }
   const keptText = kept();
-  if (keptText !== null) return { text: keptText, draw: true };
+  if (keptText.text !== null && !keptText.ran)
+    playground.say("the script kept from the last visit did not finish its run; it is in the editor, not drawn: press Run to draw it");
+  if (keptText.text !== null) return { text: keptText.text, draw: keptText.ran };
   return { text: playground.exampleText(DefaultExample), draw: !pixelpipePage.windowMode };
 }
 
@@ -352,6 +369,6 @@ playground.onReady(async () => {
 // the editor takes no more.
 pixelpipePage.onEnd(() => {
   if (!editor) return;
-  keep(editor.text());
+  keep(editor.text(), false);   // no run is under way
   editor.setEditable(false);
 });

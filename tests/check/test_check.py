@@ -185,7 +185,7 @@ class Answers(unittest.TestCase):
 
 
 ENDLESS = "while true do end\n"
-HUGE = "local t = {}\nfor i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end\n"
+HUGE = "local t = {}\nfor i = 1, 1e9 do t[i] = i end\n"
 ENDLESS_FRAME = "frames = 3\nfunction draw(frame)\n  if frame == 2 then while true do end end\nend\n"
 
 FAILING = [

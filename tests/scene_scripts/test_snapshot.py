@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import golden_cases
@@ -115,12 +116,20 @@ class HistoryOfAScript(unittest.TestCase):
         self.assertIn("  corners from lines 15, 16, 17\n", text)
 
 
+# However hostile a script, its display ends within about a second (the
+# budgets, then the clock as the last resort); this leaves room for a busy
+# machine.
+ENDS_WITHIN_SECONDS = 5
+
+
 class BadScripts(unittest.TestCase):
     def test_each_is_one_line_naming_its_line_status_1_and_no_file(self):
         for name, text, line in script_cases.BAD_SCRIPTS + stage_cases.TEXTURED_BAD_STAGES:
             with self.subTest(script=name), tempfile.TemporaryDirectory() as folder:
                 write(folder, name + ".lua", text)
+                started = time.monotonic()
                 done = run("--scene", name + ".lua", "--textures", options.build_dir, "-o", "out.png", cwd=folder)
+                self.assertLess(time.monotonic() - started, ENDS_WITHIN_SECONDS)
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stderr.decode(), "pixelpipe-snapshot: %s.lua:%s\n" % (name, line))
                 self.assertEqual(sorted(os.listdir(folder)), [name + ".lua"])
@@ -294,6 +303,44 @@ class Sandbox(unittest.TestCase):
             write(folder, "p.lua", b"count = (count or 0) + 1\nprint('display', count)\n")
             done = run("--scene", "p.lua", "--keys", ".s", "-o", "out.png", cwd=folder)
             self.assertEqual(done.stdout.decode(), "display\t1\ndisplay\t1\nscene 'p.lua'\ndisplay\t1\n")
+
+
+# Eight colours in a table keyed by their names, drawn in the order pairs
+# visits them: Lua's own order changes with its hash seed, from run to run.
+COLOURS_BY_NAME = b"""local colours = {red = {1, 0, 0}, green = {0, 1, 0}, blue = {0, 0, 1}, cyan = {0, 1, 1},
+  magenta = {1, 0, 1}, yellow = {1, 1, 0}, white = {1, 1, 1}, grey = {0.5, 0.5, 0.5}}
+local x = -0.9
+for name, c in pairs(colours) do
+  myColor(c[1], c[2], c[3])
+  myBegin(POINTS) myVertex(x, 0, 0) myEnd()
+  x = x + 0.2
+  print(name)
+end
+local mixed = {[true] = 1, [false] = 1, b = 1, a = 1, ab = 1, [2] = 1, [-1.5] = 1, [10] = 1, [0.25] = 1}
+local keys = {}
+for k in pairs(mixed) do keys[#keys + 1] = tostring(k) end
+print(table.concat(keys, " "))
+local k, walked = next(mixed), {}
+while k ~= nil do walked[#walked + 1] = tostring(k) k = next(mixed, k) end
+print(table.concat(walked, " "))
+"""
+
+
+class FixedOrder(unittest.TestCase):
+    def test_pairs_and_next_draw_and_print_the_same_in_separate_processes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "colours.lua", COLOURS_BY_NAME)
+            runs = []
+            for i in range(6):
+                out = "run%d.ppm" % i
+                done = run("--scene", "colours.lua", "-o", out, cwd=folder)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(os.path.join(folder, out), "rb") as f:
+                    runs.append((f.read(), done.stdout.decode()))
+        self.assertEqual(len(set(runs)), 1)
+        order = "-1.5 0.25 2 10 a ab b false true"
+        names = sorted(["red", "green", "blue", "cyan", "magenta", "yellow", "white", "grey"])
+        self.assertEqual(runs[0][1].splitlines(), names + [order, order])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "history.h"
 #include "libImage.h"
+#include "sandbox.h"
 #include "scene_script.h"
 #include "shell.h"
 #include "user_scene.h"
@@ -90,3 +91,22 @@ TEST_F(SceneScripts, AHistoryRedrawPrintsNothingAndNamesTheLinesOfTheFrameAsked)
 }
 
 }  // namespace
+
+// The clock behind the counted budgets: a run past its time ends at the
+// line it stands on, wherever it is, even inside pcall, xpcall's handler or
+// load's reader, and then nothing of the script runs again.
+TEST(SandboxClock, EndsARunPastItsTimeWhereverItIs)
+{
+    const char* spinners[] = {
+        "local x = 0\nwhile true do x = x + 1 end\n",
+        "pcall(function()\n  while true do end\nend)\n",
+        "xpcall(error, function()\n  while true do end\nend)\n",
+        "load(function()\n  while true do end\nend)\n",
+    };
+    for (const char* text : spinners) {
+        SCOPED_TRACE(text);
+        Sandbox sandbox("t.lua", 0, 1000000);
+        EXPECT_FALSE(sandbox.runChunk(text));
+        EXPECT_EQ(sandbox.error(), "t.lua:2: the frame has worked for 0 ms, the most a scene script's frame may take");
+    }
+}

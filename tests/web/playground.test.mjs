@@ -210,6 +210,49 @@ describe("keeping and sharing", () => {
     });
   });
 
+  test("a link to a hostile script answers; the next visit runs it again only if its run came back", async () => {
+    const hostile = "xpcall(function() while true do end end,\n  function(m) while true do end end)\n";
+    const failure = "scene.lua:1: the frame's budget of 20000000 Lua instructions is spent";
+    let link;
+    await opened({}, async (screen) => {
+      link = await screen.page.evaluate((text) => squeeze(text), hostile);
+    });
+    await opened({ hash: "scene=" + link }, async (screen) => {
+      assert.equal(await screen.page.locator("#scriptMessage").textContent(), failure);
+      const before = (await screen.lines()).length;
+      await screen.press("H");   // the tab answers: H lists the keys
+      assert.ok((await screen.lines()).length > before + 5, (await screen.lines()).join("\n"));
+      const plain = screen.page.url().replace(/[?#].*/, "");
+      await screen.page.goto(plain);
+      await screen.settle();
+      assert.equal(await editorText(screen), hostile);
+      assert.equal(await screen.page.locator("#scriptMessage").textContent(), failure);
+      // As if the tab had been ended while the text ran: it comes back, not run.
+      await screen.page.evaluate(() => localStorage.setItem("pixelpipe.script.ran", "no"));
+      await screen.page.goto(plain);
+      await screen.settle();
+      assert.equal(await editorText(screen), hostile);
+      assert.equal(await screen.page.evaluate(() => pixelpipePage.scriptsRan), 0);
+      assert.equal(await screen.page.locator("#scriptMessage").textContent(), "");
+      assert.match((await screen.lines()).join("\n"), /did not finish its run/);
+    });
+  });
+
+  test("ten thousand printed lines reach the output pane at once", async () => {
+    await opened({}, async (screen) => {
+      await screen.page.locator("#autorun").uncheck();
+      await typeScript(screen, "for i = 1, 10000 do print('line', i) end\n");
+      const started = Date.now();
+      await screen.page.keyboard.press("Control+Enter");
+      await scriptsDrawn(screen, 1);
+      const took = Date.now() - started;
+      assert.ok(took < 5000, `took ${took} ms`);
+      const lines = await screen.lines();
+      assert.equal(lines.filter((line) => line.startsWith("line\t")).length, 10000);
+      assert.equal(lines[lines.length - 1], "line\t10000");
+    });
+  });
+
   test("a link that does not decode is named in one line and the default example is loaded", async () => {
     const example = fs.readFileSync(path.join(root, "scenes", "c.lua"), "utf8");
     for (const hash of ["scene=AAAA", "scene=not*base64", "scene="]) {

@@ -1,0 +1,2 @@
+-- growing_arguments
+local function f(...) return f(1, ...) end f()

@@ -1,0 +1,2 @@
+-- load_reader
+load(function() while true do end end) print("went on")

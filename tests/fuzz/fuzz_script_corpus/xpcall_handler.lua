@@ -1,0 +1,2 @@
+-- xpcall_handler
+xpcall(function() while true do end end, function(m) while true do end end)
