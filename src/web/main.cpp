@@ -351,6 +351,16 @@ EMSCRIPTEN_KEEPALIVE void pageCheckTexture(const char* name)
     free(scratch.data);
 }
 
+// The textures the scene script's last display bound, one name a line, so
+// that a link can carry those the page added.
+EMSCRIPTEN_KEEPALIVE const char* pageBoundTextures()
+{
+    static std::string names;
+    names.clear();
+    for (const std::string& name : pageScript.boundTextures()) names += name + "\n";
+    return names.c_str();
+}
+
 // The longest script text the binding takes, in bytes.
 EMSCRIPTEN_KEEPALIVE double pageScriptTextLimit()
 {

@@ -132,7 +132,7 @@ document.getElementById("openScript").addEventListener("change", async (event) =
   loadText(asText(bytes), bytes);
 });
 
-// base64url of the deflate-raw compressed text, and back.
+// base64url of the deflate-raw compressed text (or bytes), and back.
 async function squeeze(text) {
   const stream = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate-raw"));
   const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
@@ -141,9 +141,13 @@ async function squeeze(text) {
   return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
-// A few bytes of link can inflate to gigabytes: reading stops past the
-// longest script the program takes.
+// A few bytes of link can inflate to gigabytes: reading stops past `limit`
+// bytes, by default the longest script the program takes.
 async function unsqueeze(code) {
+  return new TextDecoder("utf-8", { fatal: true }).decode(await unsqueezeBytes(code, playground.scriptTextLimit()));
+}
+
+async function unsqueezeBytes(code, limit) {
   if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error("not base64url");
   const binary = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
   const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
@@ -152,26 +156,30 @@ async function unsqueeze(code) {
   let length = 0;
   for (let read = await reader.read(); !read.done; read = await reader.read()) {
     length += read.value.length;
-    if (length > playground.scriptTextLimit()) {
+    if (length > limit) {
       reader.cancel();
       throw new Error("too long");
     }
     chunks.push(read.value);
   }
-  return new TextDecoder("utf-8", { fatal: true }).decode(await new Blob(chunks).arrayBuffer());
+  return new Uint8Array(await new Blob(chunks).arrayBuffer());
 }
 
 document.getElementById("copyLink").addEventListener("click", async () => {
   const link = new URL(location.href);
   link.searchParams.delete("scene");
   const view = window.pixelpipeViewLink?.current();
-  link.hash = "scene=" + (await squeeze(editor.text())) + (view ? "&" + view : "");
+  const textures = await linkedTextures();
+  link.hash = "scene=" + (await squeeze(editor.text())) + textures.entries.map((entry) => "&tex=" + entry).join("") +
+    (view ? "&" + view : "");
   history.replaceState(null, "", link);
+  const leftOut = textures.leftOut.length === 0 ? "" : `; it carries none of the textures it uses, ${
+    textures.leftOut.join(", ")}, as together they pass ${LinkTextureLimit / 1024} KB: its recipient adds them`;
   try {
     await navigator.clipboard.writeText(link.href);
-    say("The link to this script and its view is in the address bar and on the clipboard.");
+    say(`The link to this script and its view is in the address bar and on the clipboard${leftOut}.`);
   } catch {
-    say("The link to this script and its view is in the address bar.");
+    say(`The link to this script and its view is in the address bar${leftOut}.`);
   }
 });
 
@@ -202,7 +210,9 @@ async function startText() {
   const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
   if (hash !== null) {
     try {
-      return { text: await unsqueeze(hash), draw: true };
+      const text = await unsqueeze(hash);
+      await addLinkedTextures();
+      return { text, draw: true };
     } catch {
       playground.say("the link's #scene= does not decode to a script; the page starts with the default example");
       return { text: playground.exampleText(DefaultExample), draw: !pixelpipePage.windowMode };
@@ -270,9 +280,63 @@ document.getElementById("addTexture").addEventListener("change", async (event) =
     playground.say(`a texture called '${name}' is read already; give the file another name`);
     return;
   }
+  addedTextures.set(name, bytes);
   say(`texture added: myBindTexture("${name}")`);
   runScript();
 });
+
+// ---- textures in links ----------------------------------------------------
+
+// A link carries the added textures the script bound in its last display,
+// each as "&tex=NAME:CODE" (CODE as the script's), when their codes
+// together take at most LinkTextureLimit characters; past it the link
+// carries none and the copy names them. Opening such a link adds them
+// before the script runs; a link whose textures are malformed, too large or
+// badly named adds none and says so in one line.
+const LinkTextureLimit = 64 * 1024;
+const addedTextures = new Map();   // name -> the bytes given to the program
+
+function boundTextures() {
+  return Module.UTF8ToString(Module._pageBoundTextures()).split("\n").filter((name) => name !== "");
+}
+
+async function linkedTextures() {
+  const names = boundTextures().filter((name) => addedTextures.has(name));
+  const entries = [];
+  for (const name of names) entries.push(`${name}:${await squeeze(addedTextures.get(name))}`);
+  const length = entries.reduce((sum, entry) => sum + entry.length, 0);
+  return length <= LinkTextureLimit ? { entries, leftOut: [] } : { entries: [], leftOut: names };
+}
+
+// The largest PPM the reader takes, header and all.
+const largestTexture = () => 64 + 3 * playground.maxImageSide() ** 2;
+
+async function linkTexture(entry) {
+  const [, name, code] = entry.match(/^([^:]{1,80}):([A-Za-z0-9_-]+)$/) ?? [];
+  if (!name || textureName(name) !== name) throw new Error(`'${entry.slice(0, 40)}' is no texture's name and code`);
+  try {
+    return { name, bytes: await unsqueezeBytes(code, largestTexture()) };
+  } catch {
+    throw new Error(`texture '${name}' does not decode`);
+  }
+}
+
+async function addLinkedTextures() {
+  const entries = new URLSearchParams(location.hash.slice(1)).getAll("tex");
+  if (entries.length === 0) return;
+  try {
+    if (entries.reduce((sum, entry) => sum + entry.length, 0) > LinkTextureLimit)
+      throw new Error(`its textures pass ${LinkTextureLimit / 1024} KB`);
+    const textures = [];
+    for (const entry of entries) textures.push(await linkTexture(entry));
+    if (new Set(textures.map(({ name }) => name)).size !== textures.length) throw new Error("it names a texture twice");
+    for (const { name, bytes } of textures) {
+      if (playground.addTexture(name, bytes)) addedTextures.set(name, bytes);
+    }
+  } catch (problem) {
+    playground.say(`the link's textures are refused: ${problem.message}; the script runs without them`);
+  }
+}
 
 // ---- the pixel history's links ------------------------------------------
 

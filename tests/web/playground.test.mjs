@@ -5,6 +5,7 @@
 // lead back to the script's lines. Pictures are compared with what the
 // snapshot program draws for the same text.
 import assert from "node:assert/strict";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
@@ -384,6 +385,86 @@ myEnd()
           "numbers from 1, at most 16384 x 16384).",
       ]);
     });
+  });
+});
+
+describe("textures in links", () => {
+  const Textured = `myBindTexture("tiles.ppm")
+myBegin(TRIANGLES)
+myTexCoord(0, 1) myVertex(-1, -1, 0)
+myTexCoord(1, 1) myVertex(1, -1, 0)
+myTexCoord(1, 0) myVertex(1, 1, 0)
+myEnd()
+`;
+  const ppm = (width, height, texels) => Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), texels]);
+  const Small = ppm(4, 3, Buffer.from(Array.from({ length: 4 * 3 * 3 }, (_, i) => (i * 53 + 17) % 256)));
+  // Noise does not compress: 256 x 256 of it pass the link's 64 KB.
+  const Large = ppm(256, 256, crypto.randomBytes(256 * 256 * 3));
+
+  const differs = (a, b) => a.width !== b.width || a.height !== b.height || !a.rgba.equals(b.rgba);
+
+  // The link copied after the script is drawn with texture `bytes` added.
+  async function copiedLink(bytes) {
+    let link, picture, message;
+    await opened({}, async (screen) => {
+      await screen.page.locator("#autorun").uncheck();
+      await typeScript(screen, Textured);
+      await screen.page.locator("#addTexture").setInputFiles({ name: "tiles.ppm", mimeType: "image/x-portable-pixmap",
+        buffer: bytes });
+      await scriptsDrawn(screen, 1);
+      picture = await screen.canvas();
+      await screen.page.locator("#copyLink").click();
+      await screen.page.waitForFunction(() => location.hash.startsWith("#scene="));
+      link = await screen.page.evaluate(() => location.hash.slice(1));
+      message = await screen.page.locator("#scriptMessage").textContent();
+    });
+    return { link, picture, message };
+  }
+
+  test("a link with a small added texture draws the same picture in a fresh context", async () => {
+    const { link, picture, message } = await copiedLink(Small);
+    assert.match(link, /&tex=tiles\.ppm:[A-Za-z0-9_-]+/);
+    assert.doesNotMatch(message, /texture/);
+    await opened({ hash: link, window: false }, async (screen) => {
+      const lines = await screen.lines();
+      assert.ok(lines.includes("tiles.ppm: 4 x 3 image"), JSON.stringify(lines));
+      assert.deepEqual(lines.filter((line) => /refused|not found|found in none/.test(line)), []);
+      assert.ok(!differs(await screen.canvas(), picture), "the recipient draws another picture");
+    });
+    await opened({ hash: link.replace(/&tex=[^&]*/, ""), window: false }, async (screen) => {
+      assert.ok(differs(await screen.canvas(), picture), "the texture changes nothing");
+    });
+  });
+
+  test("a link whose textures pass the limit carries none and the copy names them", async () => {
+    const { link, message } = await copiedLink(Large);
+    assert.doesNotMatch(link, /tex=/);
+    assert.match(message, /carries none of the textures it uses, tiles\.ppm, as together they pass 64 KB/);
+  });
+
+  test("a tampered link's textures are refused in one line and the script still runs", async () => {
+    const { link } = await copiedLink(Small);
+    const entry = link.match(/tex=([^&]*)/)[1];
+    const [, code] = entry.split(":");
+    const tampered = [
+      ["a code that does not inflate", `tiles.ppm:AAAA${code}`, /texture 'tiles\.ppm' does not decode/],
+      ["a name that leaves the folder", `..%2Ftiles.ppm:${code}`, /no texture's name and code/],
+      ["a name with no .ppm", `tiles:${code}`, /no texture's name and code/],
+      ["no code", "tiles.ppm:", /no texture's name and code/],
+      ["a name twice", `tiles.ppm:${code}&tex=tiles.ppm:${code}`, /names a texture twice/],
+      ["more than 64 KB of it", `tiles.ppm:${"A".repeat(70000)}`, /pass 64 KB/],
+    ];
+    for (const [what, value, line] of tampered) {
+      const hash = link.replace(/tex=[^&]*/, "tex=" + value);
+      await opened({ hash, window: false }, async (screen) => {
+        const lines = await screen.lines();
+        const refused = lines.filter((text) => /^the link's textures are refused/.test(text));
+        assert.equal(refused.length, 1, `${what}: ${JSON.stringify(lines)}`);
+        assert.match(refused[0], line, what);
+        assert.equal(await editorText(screen), Textured, what);
+        assert.ok(lines.some((text) => /texture 'tiles\.ppm' (not found|found in none)/.test(text)), `${what}: ${JSON.stringify(lines)}`);
+      });
+    }
   });
 });
 
