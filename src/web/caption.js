@@ -8,6 +8,7 @@
 
 window.pixelpipeCaption = (() => {
   const caption = document.getElementById("caption");
+  const frame = document.getElementById("frame");
   const ScriptScene = "s", StartupScene = "i";
 
   function text(scene, blocks, failure) {
@@ -31,6 +32,7 @@ window.pixelpipeCaption = (() => {
     const blocks = pixelpipeTimeline.current ? pixelpipeTimeline.current.blocks.length : 0;
     caption.textContent = text(scene, blocks, pixelpipePage.lastFailure);
     caption.className = blocks === 0 ? "blank" : "";
+    frame.classList.toggle("lastGood", scene === ScriptScene && !!pixelpipePage.lastFailure);
   }
 
   pixelpipePage.onChange(changed);

@@ -15,18 +15,21 @@ window.pixelpipeLayout = (() => {
   const Margin = 8;
 
   const SwitchLine = 24;
+  const ComparisonShare = 0.45;   // of the height, while presenting with the comparison on
   // The height of what sits under the screen in its column. The
-  // comparison's pictures, which take their size from the column, count
-  // only while presenting, so that the page's layout settles in one pass.
+  // comparison's pictures, which take their size from the column, count as
+  // its switch's line alone, so that the page's layout settles in one pass.
   function heightUnder() {
     let height = 0;
     for (const part of screenSide.children) {
       if (part === frame || !(part.compareDocumentPosition(frame) & Node.DOCUMENT_POSITION_PRECEDING)) continue;
-      const presenting = document.body.classList.contains("presenting");
-      height += part.id === "gpu-compare" && !presenting ? SwitchLine : part.getBoundingClientRect().height;
+      height += part.id === "gpu-compare" ? SwitchLine : part.getBoundingClientRect().height;
     }
     return height;
   }
+
+  const presenting = () => document.body.classList.contains("presenting");
+  const comparing = () => !!document.getElementById("gpu-switch")?.checked;
 
   // The scale of the screen in the room it has: a whole number from 1 up,
   // a fraction below.
@@ -37,11 +40,13 @@ window.pixelpipeLayout = (() => {
 
   function fit() {
     const border = frame.offsetWidth - frame.clientWidth + 12;   // the frame's padding and border
-    const scriptWidth = document.body.classList.contains("presenting") ? scriptSide.getBoundingClientRect().width
+    const scriptWidth = presenting() ? scriptSide.getBoundingClientRect().width
       : parseFloat(getComputedStyle(scriptSide).minWidth) || 320;
     const roomWidth = document.documentElement.clientWidth - scriptWidth - 2 * Margin - 24 - border;
     const top = frame.getBoundingClientRect().top + window.scrollY;
-    const roomHeight = window.innerHeight - top - heightUnder() - border - Margin;
+    let roomHeight = window.innerHeight - top - heightUnder() - border - Margin;
+    // Presenting, the comparison's row shares the screen's height.
+    if (presenting() && comparing()) roomHeight *= 1 - ComparisonShare;
     const scale = scaleFor(roomWidth, roomHeight);
     const width = Math.round(screenCanvas.width * scale), height = Math.round(screenCanvas.height * scale);
     for (const canvas of [screenCanvas, overlay]) {
@@ -66,9 +71,24 @@ window.pixelpipeLayout = (() => {
   document.addEventListener("fullscreenchange", () => {
     if (!document.fullscreenElement && document.body.classList.contains("presenting")) setPresenting(false);
   });
-  window.addEventListener("resize", fit);
-  pixelpipePage.onChange(fit);
-  document.getElementById("gpu-switch")?.addEventListener("change", fit);
+  // A new picture changes the layout only with the canvas's size; the fit
+  // waits for the next browser frame, so that a run's picture is not held
+  // up by a layout of the whole page.
+  let fitted = "", asked = 0;
+  function fitLater() {
+    if (!asked) asked = requestAnimationFrame(() => {
+      asked = 0;
+      fit();
+    });
+  }
+  pixelpipePage.onChange(() => {
+    const size = `${screenCanvas.width}x${screenCanvas.height}`;
+    if (size === fitted) return;
+    fitted = size;
+    fitLater();
+  });
+  window.addEventListener("resize", fitLater);
+  document.getElementById("gpu-switch")?.addEventListener("change", fitLater);
   fit();
   return { fit };
 })();

@@ -36,6 +36,8 @@ window.pixelpipeMarks = (() => {
     square,
     // Layer `name` drawn by `draw(context)`, or removed with null.
     set(name, draw) {
+      if (!draw && !layers.has(name) && overlay.width === screenCanvas.width &&
+        overlay.height === screenCanvas.height) return;
       if (draw) layers.set(name, draw);
       else layers.delete(name);
       redraw();

@@ -191,17 +191,28 @@ describe("a copied link", () => {
     });
   });
 
+  // Seeded, so that a failure names a view that can be tried again.
+  function randomViews(count, seed = 29) {
+    const names = ["px", "step", "frame", "depth", "gpu"], alphabet = "0123456789.-+e x%&=";
+    const next = (n) => (seed = (seed * 1103515245 + 12345) % 2147483648) % n;
+    return Array.from({ length: count }, () => names.filter(() => next(2)).map((name) =>
+      `${name}=${Array.from({ length: next(8) }, () => alphabet[next(alphabet.length)]).join("")}`).join("&"));
+  }
+
   test("with view values that mean nothing opens the script's whole picture", async () => {
-    for (const view of ["px=0&step=x&frame=-1&depth=yes", "px=99&step=9999.1&gpu=2", "px=20.5&frame=1e3"]) {
+    const views = ["px=0&step=x&frame=-1&depth=yes", "px=99&step=9999.1&gpu=2", "px=20.5&frame=1e3"];
+    for (const view of [...views, ...randomViews(8)]) {
       await opened({ scene: TwoTriangles }, async (plain) => {
         const hash = (await plain.page.evaluate(async (text) => "scene=" + await squeeze(text), TwoTriangles)) + "&" + view;
         const want = await plain.canvas();
         await opened({ hash }, async (fresh) => {
+          // A random view may hold a pixel size or a block that exists: then the page shows it.
           const { pixelSize, step } = await viewOf(fresh);
-          assert.equal(pixelSize, 20, view);
-          assert.equal(step.depth, false, view);
+          const given = new URLSearchParams(view);
+          if (!/^\d+$/.test(given.get("px") ?? "")) assert.equal(pixelSize, 20, view);
+          if (given.get("depth") !== "1") assert.equal(step.depth, false, view);
           if (step.on) assert.match(await fresh.page.locator("#test-count").textContent(), /^block/, view);
-          else assert.ok((await fresh.canvas()).rgba.equals(want.rgba), view);
+          else if (pixelSize === 20 && !step.depth) assert.ok((await fresh.canvas()).rgba.equals(want.rgba), view);
         });
       });
     }

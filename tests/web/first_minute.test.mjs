@@ -105,10 +105,12 @@ describe("what the screen shows", () => {
       await scriptsDrawn(screen, 2);
       assert.match(await caption(screen), /^The editor's script, as last drawn without error: its text now fails \(line 2\)/);
       assert.ok((await screen.canvas()).rgba.equals(before.rgba));
+      assert.equal(await screen.page.locator("#frame.lastGood").count(), 1);
       assert.equal(await screen.page.locator("#scriptMessage").getAttribute("class"), "error");
       await typeInEditor(screen, "-- nothing yet\n");
       await scriptsDrawn(screen, 3);
       assert.match(await caption(screen), /^The editor's script draws nothing yet/);
+      assert.equal(await screen.page.locator("#frame.lastGood").count(), 0);
     });
   });
 });
