@@ -2,6 +2,10 @@
 // one line and nothing else.
 #include "reference_options.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "image_format.h"
 #include "keys.h"
 #include "quoted.h"
@@ -83,6 +87,38 @@ bool checkPicture(const char* option, const std::string& path, std::string& erro
     return false;
 }
 
+// Where `path` is or would be written: its folder resolved, so that
+// "x.png", "./x.png" and a link to it are one place; the path as given if
+// its folder does not resolve either.
+std::string resolvedPath(const std::string& path)
+{
+    std::string resolved = path;
+    if (char* whole = realpath(path.c_str(), nullptr)) {
+        resolved = whole;
+        free(whole);
+        return resolved;
+    }
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (char* whole = realpath(folder.c_str(), nullptr)) {
+        resolved = std::string(whole) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+        free(whole);
+    }
+    return resolved;
+}
+
+// Whether two pictures would be written to one file, the second over the
+// first.
+bool sameFile(const std::string& one, const std::string& other)
+{
+    if (one.empty() || other.empty()) return false;
+    if (one == other) return true;
+    struct stat first, second;
+    if (stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return resolvedPath(one) == resolvedPath(other);
+}
+
 }  // namespace
 
 bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std::string& error)
@@ -113,6 +149,11 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
     }
     if (scene.virtualPixels && scene.output.empty() && options.diff.empty()) {
         error = "--virtual says how to write the pictures: give -o NAME.png or --diff NAME.png too";
+        return false;
+    }
+    if (sameFile(scene.output, options.diff)) {
+        error = "-o " + quoted(scene.output) + " and --diff " + quoted(options.diff) +
+                " are the same file: give each picture a name of its own";
         return false;
     }
     return checkKeys(scene.keys, error) && checkFrame(scene, error) &&

@@ -403,9 +403,27 @@ static void watchGlobals(lua_State* L, const char* key, lua_CFunction assign)
     lua_pop(L, 1);
 }
 
+// rawset, except that draw and frames set in the globals are checked as
+// an assignment is, on the line that sets them.
+static int checkedRawset(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_checkany(L, 2);
+    luaL_checkany(L, 3);
+    lua_settop(L, 3);
+    lua_pushglobaltable(L);
+    bool globals = lua_rawequal(L, 1, -1);
+    lua_pop(L, 1);
+    if (globals) assignGlobal(L);
+    else lua_rawset(L, 1);
+    lua_settop(L, 1);
+    return 1;
+}
+
 static void guardSceneGlobals(lua_State* L)
 {
     watchGlobals(L, SceneGlobals, assignGlobal);
+    lua_register(L, "rawset", checkedRawset);
 }
 
 // A scene global as the script left it: assigned (and checked), or set

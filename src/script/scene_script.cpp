@@ -19,10 +19,22 @@
 #include "scenario.h"
 #include "shell.h"
 
+// What a script file may start with and the language's own file loader
+// skips: a UTF-8 byte-order mark, then a first line starting with '#' (as
+// "#!/usr/bin/env lua"), whose line break stays so that every other line
+// keeps its number.
+static std::string withoutFileHeader(const std::string& text)
+{
+    static const std::string byteOrderMark = "\xEF\xBB\xBF";
+    size_t start = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    if (start < text.size() && text[start] == '#') start = std::min(text.find('\n', start), text.size());
+    return text.substr(start);
+}
+
 void SceneScript::setText(const std::string& name, const std::string& scriptText)
 {
     scriptName = name;
-    text = scriptText;
+    text = withoutFileHeader(scriptText);
     unreadable.clear();
 }
 

@@ -49,7 +49,9 @@ const int MaxScriptFrames = AnimationFrames;
 
 class SceneScript : public UserScene {
 public:
-    // The script called `name` in messages, with the text `text`.
+    // The script called `name` in messages, with the text `text`, less a
+    // byte-order mark and a first line starting with '#' (lines keep their
+    // numbers).
     void setText(const std::string& name, const std::string& text);
     // A script whose text could not be had: every display fails with
     // `problem`, a line that names the script.

@@ -375,6 +375,8 @@ class Command(unittest.TestCase):
         (["--keys", "c", "extra"], "unexpected argument 'extra'"),
         (["--keys", "c", "--pixel-size", "41"], "bad --pixel-size '41'"),
         (["--keys", "f", "--frames", "all"], "unknown option '--frames'"),
+        (["--keys", "c", "-o", "OUT.png", "--diff", "OUT.png"], "are the same file"),
+        (["--keys", "c", "-o", "OUT.png", "--diff", "./OUT.png"], "are the same file"),
     ]
     FAILURES = [
         (["--textures", "MISSING", "--keys", "g"], "texture folder"),
@@ -385,8 +387,8 @@ class Command(unittest.TestCase):
 
     def check_one_line(self, args, status, words):
         with tempfile.TemporaryDirectory() as folder:
-            named = [a.replace("OUT", os.path.join(folder, "OUT")).replace("MISSING", os.path.join(folder, "missing"))
-                     for a in args]
+            named = [os.path.join(folder, a.replace("MISSING", "missing")) if a.startswith(("OUT", "./OUT", "MISSING"))
+                     else a for a in args]
             done = reference("--textures", options.build_dir, *named) if "--textures" not in args else reference(*named)
             self.assertEqual(done.returncode, status, done.stderr)
             lines = done.stderr.splitlines()

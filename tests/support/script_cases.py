@@ -153,6 +153,13 @@ BAD_SCRIPTS = [
     ("frames_1000", b"frames = 1000\n", "1: frames must be a whole number from 1 to 40, not 1000"),
     ("frames_fraction", b"frames = 2.5\n", "1: frames must be a whole number from 1 to 40, not 2.5"),
     ("draw_not_function", b"frames = 3\ndraw = 'circle'\n", "2: draw must be a function, not a string"),
+    ("frames_rawset", b"function draw() end\nrawset(_G, 'frames', 50)\n",
+     "2: frames must be a whole number from 1 to 40, not 50"),
+    ("draw_rawset", b"frames = 3\nrawset(_G, 'draw', 'circle')\n", "2: draw must be a function, not a string"),
+    # The file loader's own habits: a byte-order mark and a '#' first line
+    # are skipped, and the lines keep their numbers.
+    ("byte_order_mark", b"\xef\xbb\xbfmyLoadIdentity()\nerror('second')\n", "2: second"),
+    ("hash_line", b"#!/usr/bin/env lua\nerror('second')\n", "2: second"),
     ("finaliser", b"setmetatable({}, {__gc = function() while true do end end})\n",
      "1: a metatable with __gc is not allowed in a scene script"),
     ("error_object", b"\n\nerror({})\n", "3: error object is a table value"),
