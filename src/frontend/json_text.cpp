@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "utf8_sequence.h"
+
 namespace {
 
 // The nine significant digits of `a` > 0 and its decimal exponent, rounded
@@ -148,15 +150,21 @@ std::string jsonList(const int* values, int count)
     return text;
 }
 
-// Control bytes and bytes beyond ASCII are escaped, so any file name a
-// script gives stays valid JSON.
+// Valid UTF-8 as it is, so that a parser reads a name back as it was;
+// control bytes and bytes of no valid UTF-8 sequence escaped, so that any
+// file name a script gives stays valid JSON.
 void appendJsonString(std::string& out, const std::string& text)
 {
     out += '"';
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = (unsigned char)text[i];
+        size_t length = c >= 128 ? utf8Length(text, i) : 0;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += (char)c;
+        } else if (length) {
+            out.append(text, i, length);
+            i += length - 1;
         } else if (c < 32 || c >= 127) {
             char escaped[8];
             snprintf(escaped, sizeof escaped, "\\u%04x", c);

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "messages.h"
+#include "quoted.h"
 #include "scene_script.h"
 #include "stage_calls.h"
 
@@ -635,6 +636,11 @@ void Sandbox::fail(int status, bool placed)
     else
         failure = positioned(state->name, text ? text : "error object is not a string", 0);
     lua_settop(L, 0);
+}
+
+std::string Sandbox::error() const
+{
+    return oneLine(failure);
 }
 
 bool Sandbox::call(int arguments)

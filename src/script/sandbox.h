@@ -34,7 +34,10 @@ public:
     // Calls draw(frame) with a fresh frame budget; false once it has failed.
     bool drawFrame(int frame);
 
-    const std::string& error() const { return failure; }
+    // The failure line, its control bytes (a line break or an escape in a
+    // message or in the file's name) shown as \xNN so that it stays one
+    // line and cannot drive the terminal.
+    std::string error() const;
 
     // A settings file: runs the chunk, then hands over every global it
     // assigned, by name, with the line of the assignment. False once the

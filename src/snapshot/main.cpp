@@ -100,8 +100,8 @@ static bool placeStepAsked(const Options& options, std::string& error)
 {
     std::string problem;
     if (placeStep(options.stepBlock, options.stepTest, problem)) return true;
-    error = "--step " + std::to_string(options.stepBlock) +
-            (options.stepTest >= 0 ? "." + std::to_string(options.stepTest) : std::string()) + ": " + problem;
+    // As given: a number too long for an int would otherwise be shown cut.
+    error = "--step " + options.stepText + ": " + problem;
     return false;
 }
 

@@ -118,6 +118,7 @@ bool parseStep(const std::string& text, Options& options)
 {
     size_t dot = text.find('.');
     options.step = true;
+    options.stepText = text;
     if (!parseCount(text.substr(0, dot), 999999999, options.stepBlock)) return false;
     return dot == std::string::npos || parseWhole(text.substr(dot + 1), options.stepTest);
 }

@@ -22,6 +22,7 @@ struct Options {
     bool step = false;              // draw up to the step cursor
     int stepBlock = 0;              // after block stepBlock (from 1) ...
     int stepTest = -1;              // ... or after this many of its pixel tests
+    std::string stepText;           // --step as given, for its messages
     bool depth = false;             // the depth view instead of the colours
     bool difference = false;        // the difference from the pipeline's own stages
     bool timeline = false;          // print the frame's blocks

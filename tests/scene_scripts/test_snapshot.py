@@ -134,6 +134,12 @@ class BadScripts(unittest.TestCase):
                 self.assertEqual(done.stderr.decode(), "pixelpipe-snapshot: %s.lua:%s\n" % (name, line))
                 self.assertEqual(sorted(os.listdir(folder)), [name + ".lua"])
 
+    def test_a_file_name_with_control_bytes_is_shown_on_one_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write(folder, "a\n\x1b.lua", b"error('x')\n")
+            done = run("--scene", "a\n\x1b.lua", "-o", "out.png", cwd=folder)
+            self.assertEqual((done.returncode, done.stderr.decode()), (1, "pixelpipe-snapshot: a\\x0a\\x1b.lua:1: x\n"))
+
     def test_a_failure_after_other_keys_ends_the_run_there(self):
         with tempfile.TemporaryDirectory() as folder:
             write(folder, "late.lua", b"frames = 2\nfunction draw(frame) if frame == 2 then error('late') end end\n")

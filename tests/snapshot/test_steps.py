@@ -125,6 +125,7 @@ class BadSteps(unittest.TestCase):
     CASES = [
         (["--keys", "d", "--step", "3"], "--step 3: the frame has blocks 1 ... 2"),
         (["--keys", "d", "--step", "1.55"], "--step 1.55: block 1 has 54 pixel tests"),
+        (["--keys", "d", "--step", "1.99999999999999999999"], "--step 1.99999999999999999999: block 1 has 54"),
         (["--step", "1"], "--step 1: the frame has no blocks"),
         (["--keys", "d", "--step", "0"], "bad --step '0'"),
         (["--keys", "d", "--step", "1."], "bad --step '1.'"),

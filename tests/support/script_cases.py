@@ -163,6 +163,7 @@ BAD_SCRIPTS = [
     ("finaliser", b"setmetatable({}, {__gc = function() while true do end end})\n",
      "1: a metatable with __gc is not allowed in a scene script"),
     ("error_object", b"\n\nerror({})\n", "3: error object is a table value"),
+    ("error_control_bytes", b'error("one\\ntwo \\27[31mred")\n', "1: one\\x0atwo \\x1b[31mred"),
     ("error_in_frame", b"frames = 3\nfunction draw(frame)\n  if frame == 2 then error('frame two') end\nend\n",
      "3: frame two"),
     ("compiled_chunk", b"\x1bLuaT\x00\x19\x93\r\n\x1a\n", "1: a compiled Lua chunk, not a script's text"),

@@ -50,3 +50,23 @@ TEST(JsonNumber, WritesWhatPrintfWritesAcrossTheRange)
         ASSERT_EQ(jsonNumber(-dyadic), printed(-dyadic)) << i;
     }
 }
+
+// Valid UTF-8 is written as it is, so a parser reads the name back as it
+// was; what JSON cannot hold raw, or is no character, is escaped.
+TEST(JsonString, KeepsValidUtf8AndEscapesTheRest)
+{
+    const struct {
+        std::string text, json;
+    } cases[] = {
+        {"\xc3\xa9t\xc3\xa9.lua", "\"\xc3\xa9t\xc3\xa9.lua\""},                 // é, two bytes
+        {"\xe2\x82\xac \xf0\x9f\x8e\xa8", "\"\xe2\x82\xac \xf0\x9f\x8e\xa8\""},  // three and four bytes
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"one\ntwo\x1b[31m\x7f", "\"one\\u000atwo\\u001b[31m\\u007f\""},
+        {"\xe9t\xe9", "\"\\u00e9t\\u00e9\""},          // Latin-1, no UTF-8
+        {"\xc3", "\"\\u00c3\""},                        // cut short at the end
+        {"\xc0\xaf", "\"\\u00c0\\u00af\""},             // overlong '/'
+        {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // a surrogate
+        {"\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // beyond U+10FFFF
+    };
+    for (const auto& c : cases) EXPECT_EQ(jsonString(c.text), c.json) << c.json;
+}
