@@ -3,6 +3,7 @@
 // pictures with their block grids; or, on failure, the reason.
 #include "gl_side.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,12 +159,17 @@ bool drawWithGl(const ComparedFrame& frame, Conventions align, GlSide& out, std:
 {
     int fds[2];
     fflush(nullptr);
+    pid_t parent = getpid();
     pid_t child = pipe(fds) == 0 ? fork() : -1;
     if (child < 0) {
         error = std::string("cannot start GL's process: ") + strerror(errno);
         return false;
     }
     if (child == 0) {
+        // GL's drawing is of no use once the program has ended, however it
+        // ended: the child ends with it, also if it ended before this line.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
         close(fds[0]);
         childDraws(fds[1], frame, align);
     }

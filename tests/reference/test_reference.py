@@ -10,9 +10,11 @@ import json
 import math
 import os
 import resource
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import golden_cases
@@ -41,6 +43,15 @@ def run(program, *args, cwd=None):
 
 def reference(*args, cwd=None):
     return run(options.reference, *args, cwd=cwd)
+
+
+def alive(pid):
+    """Whether process `pid` runs (a zombie has ended)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(") ", 1)[1][0] != "Z"
+    except OSError:
+        return False
 
 
 def at(picture, x, y):
@@ -432,6 +443,27 @@ class Command(unittest.TestCase):
                 lines = done.stderr.splitlines()
                 self.assertEqual(len(lines), 0 if done.returncode == 0 else 1, done.stderr)
                 self.assertEqual(os.listdir(folder), ["gl.png"] if done.returncode == 0 else [])
+
+    def test_gl_ends_with_the_program_ended_by_sigterm(self):
+        # A large grid keeps GL drawing for seconds: ended with the program,
+        # its process is gone (or awaits its reaper) at once.
+        program = subprocess.Popen([os.path.abspath(options.reference), "--textures", options.build_dir,
+                                    "--keys", "/g", "--window", "4000x4000"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        children = "/proc/%d/task/%d/children" % (program.pid, program.pid)
+        deadline = time.monotonic() + 30
+        child = ""
+        while not child and program.poll() is None and time.monotonic() < deadline:
+            with open(children) as f:
+                child = f.read().strip()
+            time.sleep(0.01)
+        self.assertTrue(child, "GL's process was not seen")
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(timeout=30), -signal.SIGTERM)
+        ended = time.monotonic() + 1
+        while time.monotonic() < ended and alive(int(child)):
+            time.sleep(0.01)
+        self.assertFalse(alive(int(child)), "GL goes on drawing after the program has ended")
 
     def test_prints_the_renderer_counts_and_causes(self):
         done = reference("--textures", options.build_dir, "--keys", "d")
