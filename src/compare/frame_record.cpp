@@ -69,7 +69,7 @@ ComparedFrame recordComparedFrame(int frame)
     redrawWith(recorder);
     framebuffer.onSwap = std::move(frontEnds);
     kept.record = recorder.record();
-    kept.record.scene = CurrScenario;
+    kept.record.scene = sceneName(CurrScenario);
     kept.record.frames = frames;
     kept.record.gridWidth = VirtWidth + 1;
     kept.record.gridHeight = VirtHeight + 1;

@@ -147,7 +147,7 @@ void writeTimelineJson(const FrameRecord& r, const StepCursor& cursor, const Ste
     const int grid[2] = {r.gridWidth, r.gridHeight};
     std::string text;
     text.reserve(2 * Part);
-    text += "{\"scene\": " + jsonString(std::string(1, r.scene));
+    text += "{\"scene\": " + jsonString(r.scene);
     text += jsonField("frame", std::to_string(r.frame)) + jsonField("frames", std::to_string(r.frames));
     text += jsonField("grid", jsonList(grid, 2)) + ", \"blocks\": [";
     MatrixJson modelview, projection;

@@ -84,7 +84,7 @@ FrameRecord recordFrame(int frame, bool walkTriangles)
     FrameRecorder recorder(frame ? frame : frames, walkTriangles);
     redrawWith(recorder);
     FrameRecord record = recorder.takeRecord();
-    record.scene = CurrScenario;
+    record.scene = sceneName(CurrScenario);
     record.frames = frames;
     record.gridWidth = VirtWidth + 1;
     record.gridHeight = VirtHeight + 1;

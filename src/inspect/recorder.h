@@ -41,7 +41,7 @@ struct BlockRecord {
 };
 
 struct FrameRecord {
-    char scene = 'i';
+    std::string scene = "i";   // a scene's letter, or a script's name, as the history names it
     int frame = 1, frames = 1;
     int gridWidth = 0, gridHeight = 0;   // columns and rows of the grid
     std::vector<BlockRecord> blocks;

@@ -64,7 +64,7 @@ std::string countsText(const BlockRecord& b)
 
 std::string timelineText(const FrameRecord& r)
 {
-    std::string text = format("scene '%c'", r.scene);
+    std::string text = format("scene '%s'", r.scene.c_str());
     if (r.frames > 1) text += format(", frame %d of %d", r.frame, r.frames);
     text += format(", grid %d x %d: %zu blocks\n", r.gridWidth, r.gridHeight, r.blocks.size());
     for (const BlockRecord& b : r.blocks) {

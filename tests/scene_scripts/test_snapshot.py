@@ -209,9 +209,11 @@ class WarnedScripts(unittest.TestCase):
             write(folder, "nested.lua", text)
             done = run("--scene", "nested.lua", "--timeline", "--json", cwd=folder)
             self.assertEqual(done.returncode, 0, done.stderr)
-            blocks = json.loads(done.stdout)["blocks"]
-            self.assertEqual([(b["block"], b["source"]["line"]) for b in blocks], [(1, 5)])
+            found = json.loads(done.stdout)
+            self.assertEqual(found["scene"], "nested.lua", "the scene is named as the history names it")
+            self.assertEqual([(b["block"], b["source"]["line"]) for b in found["blocks"]], [(1, 5)])
             done = run("--scene", "nested.lua", "--timeline", cwd=folder)
+            self.assertIn("scene 'nested.lua', grid ", done.stdout.decode())
             self.assertIn(": 1 blocks\nblock 1 (nested.lua:5), triangle of 3 vertices\n", done.stdout.decode())
             done = run("--scene", "nested.lua", "--history", "20,5", cwd=folder)
             self.assertIn("block 1 (nested.lua:5), triangle: drawn", done.stdout.decode())
