@@ -19,7 +19,6 @@
 #include "messages.h"
 #include "quoted.h"
 #include "scene_script.h"
-#include "stage_calls.h"
 
 namespace {
 
@@ -176,9 +175,7 @@ static void count(lua_State* L, long long Use::*field, long long n, long long fr
     // Saturating: a charge may be as absurd as the argument that asked for it.
     n = std::min(std::max(n, 0LL), displayBudget + 1);
     s.frame.*field += n;
-    // A scene's own stages run a call for each tested pixel, in every frame
-    // of an animation: their instructions count in the frame only.
-    if (!(field == &Use::instructions && insideStage())) s.display.*field += n;
+    s.display.*field += n;
     if (s.frame.*field > frameBudget) spend(L, "frame's", frameBudget, what);
     if (s.display.*field > displayBudget) spend(L, "display's", displayBudget, what);
 }

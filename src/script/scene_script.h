@@ -26,7 +26,7 @@ const long long Instructions = 20000000;       // Lua instructions
 const long long Vertices = 250000;             // vertices drawn by myEnd
 const long long TestedPixels = 20000000;       // pixels of triangle boxes tested
 const long long DrawnPixels = 500000;          // virtual pixels drawn (points and triangles)
-const long long DisplayInstructions = 60000000;   // a scene's own stages count in frames only
+const long long DisplayInstructions = 60000000;
 const long long DisplayVertices = 2000000;
 const long long DisplayTestedPixels = 150000000;
 const long long DisplayDrawnPixels = 15000000;
@@ -34,14 +34,17 @@ const long long DisplayDrawnPixels = 15000000;
 // BytesPerInstruction bytes of a long string made (or of a text loaded),
 // each element a table call walks, each value a call returns.
 const long long BytesPerInstruction = 4;
+// Each call of a scene's own stage, besides the stage's own instructions:
+// about what the call costs the pipeline and the interpreter.
+const long long StageCallInstructions = 60;
 const int ExtraArguments = 10000;              // values one call may pass to `...`
 const long long MemoryBytes = 64LL << 20;      // the interpreter's memory, for a whole display
 const long long TextBytes = 4LL << 20;         // the script's text, and a text given to load
 // The last resort, the time the display's thread works: for a frame (or
-// the chunk), and for a whole display (a scene's own stages may take
-// seconds over an animation's frames, a call from C for each tested pixel).
+// the chunk), and for a whole display, which the counted budgets end well
+// before it on this machine.
 const int FrameMilliseconds = 1000;
-const int DisplayMilliseconds = 20000;
+const int DisplayMilliseconds = 1000;
 }  // namespace ScriptBudget
 
 // A script animates as many frames as the built-in animations.

@@ -10,6 +10,7 @@
 #include "libImage.h"
 #include "mygl.h"
 #include "sandbox.h"
+#include "scene_script.h"
 #include "stages.h"
 
 namespace {
@@ -127,6 +128,18 @@ int placeStageError(lua_State* L)
     return 1;
 }
 
+// Calls the stage (argument 1) with the rest of the arguments, after
+// charging the call to the budget: a stage's own instructions may be few
+// (or none, builtin's), but each call costs the pipeline and the
+// interpreter as much as many instructions do. Raised here, inside the
+// protected call, a spent budget unwinds no pipeline code.
+int chargedStage(lua_State* L)
+{
+    Sandbox::chargeWork(L, ScriptBudget::StageCallInstructions);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 // The script's stages of one block: the functions (or nils) at stack
 // indexes first ... first + StageCount - 1, and a slot for the failure.
 class ScriptStages : public StageOverrides {
@@ -140,10 +153,11 @@ public:
         if (failed) return ownStage(stage, in, out);
         int top = lua_gettop(L);
         lua_pushcfunction(L, placeStageError);
+        lua_pushcfunction(L, chargedStage);
         lua_pushvalue(L, first + (int)stage);
         pushInputs(L, stage, in);
         running = true;
-        int status = lua_pcall(L, shapeOf(stage).inputs, LUA_MULTRET, top + 1);
+        int status = lua_pcall(L, shapeOf(stage).inputs + 1, LUA_MULTRET, top + 1);
         running = false;
         if (status == LUA_ERRMEM) Sandbox::memoryRefused(L);
         if (status != LUA_OK || !takeResults(stage, top + 2, in, out)) {

@@ -6,7 +6,8 @@
 // A stage is called in a protected call, so a failing stage unwinds no
 // pipeline code: the block is finished with the pipeline's own stages and
 // the failure then ends the run from myEnd, on the stage's line. Its
-// instructions count in the frame's budget like the script's others.
+// instructions count in the budgets like the script's others, and each
+// call is charged a fixed number of instructions besides.
 #ifndef STAGE_CALLS_H
 #define STAGE_CALLS_H
 

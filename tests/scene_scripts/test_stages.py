@@ -66,7 +66,8 @@ class OwnStagesInLua(unittest.TestCase):
                 runs[case.name, None] = pool.submit(picture, case, built_in, folder, case.name)
                 for name in stage_cases.OWN_STAGES:
                     script = write(folder, "%s_%s.lua" % (case.name, name),
-                                   stage_cases.own_stage(name, perspective) + scene)
+                                   stage_cases.own_stage(name, perspective) + scene +
+                                   stage_cases.IN_THE_LAST_FRAME)
                     runs[case.name, name] = pool.submit(picture, case, keys, folder, case.name + name,
                                                         "--scene", script)
             for (row, name), staged in runs.items():

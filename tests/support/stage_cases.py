@@ -70,6 +70,21 @@ def own_stage(name, perspective):
     return texcoord(perspective) if name == "texcoord" else OWN_STAGES[name]
 
 
+# Put after an animated scene, keeps the stages assigned before it for the
+# last frame, the one a golden row shows: the frames before it carry the
+# animation on with the pipeline's own, so a display of the largest rows
+# stays within a display's budget.
+IN_THE_LAST_FRAME = (
+    "if draw then\n"
+    "  local mine, drawFrame = {}, draw\n"
+    "  for _, name in ipairs({'" + "', '".join(OWN_STAGES) + "'}) do mine[name] = stage[name] stage[name] = nil end\n"
+    "  function draw(frame)\n"
+    "    if frame == frames then for name, f in pairs(mine) do stage[name] = f end end\n"
+    "    drawFrame(frame)\n"
+    "  end\n"
+    "end\n")
+
+
 # (name, stage text, scene text, keys) of a wrong stage, and what its
 # difference must be: the kinds that must appear ("missing", "extra",
 # "colour") and a line the history of `pixel` must hold.
@@ -119,6 +134,16 @@ BAD_STAGES = [
      b"myVertex(0.1, 0.1, 0)\nmyEnd()\n", "1: stage.point must return 2 whole numbers: its 1st is 16.5"),
     ("stage_budget", b"stage.inside = function(a, b, c)\n  for i = 1, 100000 do end\n  return true\nend\n" + TRIANGLE.encode(),
      "2: the frame's budget of 20000000 Lua instructions is spent"),
+    # Each call is charged, so a stage of no instructions of its own
+    # (builtin's) ends the frame before its tested pixels do, and an
+    # animation's calls add up to the display's budget.
+    ("stage_calls_are_charged", b"stage.inside = builtin.inside\nmyBegin(TRIANGLES)\n"
+     b"myVertex(-1, -1, 0) myVertex(3, -1, 0) myVertex(-1, 3, 0)\nwhile true do myEnd() end\n",
+     "4: the frame's budget of 20000000 Lua instructions is spent"),
+    ("stage_calls_over_the_frames", b"frames = 40\nstage.inside = function(a, b, c) return true end\n"
+     b"function draw()\n  myBegin(TRIANGLES) myVertex(-1, -1, 0) myVertex(3, -1, 0) myVertex(-1, 3, 0)\n"
+     b"  for i = 1, 250 do myEnd() end\nend\n",
+     "5: the display's budget of 60000000 Lua instructions is spent"),
     ("stage_not_a_function", b"\nstage.inside = true\n", "2: stage.inside must be a function, not a boolean"),
     ("stage_unknown", b"stage.insid = function() return true end\n",
      "1: there is no stage insid; the stages are viewport, point, weights, inside, depth, colour, texcoord, texel"),

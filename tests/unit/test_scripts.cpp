@@ -103,10 +103,19 @@ TEST(SandboxClock, EndsARunPastItsTimeWhereverItIs)
         "xpcall(error, function()\n  while true do end\nend)\n",
         "load(function()\n  while true do end\nend)\n",
     };
-    for (const char* text : spinners) {
-        SCOPED_TRACE(text);
-        Sandbox sandbox("t.lua", 0, 1000000);
-        EXPECT_FALSE(sandbox.runChunk(text));
-        EXPECT_EQ(sandbox.error(), "t.lua:2: the frame has worked for 0 ms, the most a scene script's frame may take");
-    }
+    struct Limit {
+        int frameMilliseconds, displayMilliseconds;
+        const char* line;
+    };
+    const Limit limits[] = {
+        {0, 1000000, "t.lua:2: the frame has worked for 0 ms, the most a scene script's frame may take"},
+        {1000000, 0, "t.lua:2: the display has worked for 0 ms, the most a scene script's display may take"},
+    };
+    for (const Limit& limit : limits)
+        for (const char* text : spinners) {
+            SCOPED_TRACE(text);
+            Sandbox sandbox("t.lua", limit.frameMilliseconds, limit.displayMilliseconds);
+            EXPECT_FALSE(sandbox.runChunk(text));
+            EXPECT_EQ(sandbox.error(), limit.line);
+        }
 }
