@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -172,17 +174,21 @@ void readPPM(IMAGE* image, FILE* fp)
 // FIFO, a terminal or a socket could block in open() or in read() forever,
 // and a directory holds no image; O_NONBLOCK keeps the open itself from
 // waiting, and fstat on the opened file leaves no gap between check and use.
-static FILE* openRegularFileIn(int folder, const char* name)
+// `flags` may add O_NOFOLLOW; errno is openat's where it fails.
+static FILE* openRegularFileIn(int folder, const char* name, int flags = 0)
 {
-    int fd = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
     if (fd < 0) return nullptr;
     struct stat st;
-    int flags = fcntl(fd, F_GETFL);
+    int fileFlags = fcntl(fd, F_GETFL);
     FILE* fp = nullptr;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fileFlags >= 0 &&
+        fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) == 0)
         fp = fdopen(fd, "rb");
-    if (!fp) close(fd);
+    if (!fp) {
+        close(fd);
+        errno = EINVAL;
+    }
     return fp;
 }
 
@@ -194,6 +200,59 @@ static FILE* openRegularFile(const char* name)
     return fp;
 }
 
+bool isPlainFileName(const char* name)
+{
+    if (name[0] == '\0' || name[0] == '.') return false;
+    for (const char* c = name; *c; c++)
+        if (*c == '/' || (unsigned char)*c < 0x20 || *c == 0x7f) return false;
+    return true;
+}
+
+// `name` in `folder`, where a symbolic link is followed only to another plain
+// name of the same folder, a few links deep; `leadsOut` once one leads
+// anywhere else (another folder, up, an absolute path).
+static FILE* openWithinFolder(int folder, const char* name, bool& leadsOut)
+{
+    const int mostLinks = 8;
+    char current[PATH_MAX];
+    snprintf(current, sizeof current, "%s", name);
+    for (int links = 0; links <= mostLinks; links++) {
+        FILE* fp = openRegularFileIn(folder, current, O_NOFOLLOW);
+        if (fp || errno != ELOOP) return fp;
+        char target[PATH_MAX];
+        ssize_t length = readlinkat(folder, current, target, sizeof target - 1);
+        if (length <= 0) return nullptr;
+        target[length] = '\0';
+        if (!isPlainFileName(target)) break;
+        memcpy(current, target, (size_t)length + 1);
+    }
+    leadsOut = true;
+    return nullptr;
+}
+
+// The first folder that holds `name` decides: a link there that leads out
+// is not looked past.
+static FILE* openWithinFolders(const char* name, bool& leadsOut)
+{
+    FILE* fp = openWithinFolder(TextureFolder, name, leadsOut);
+    for (size_t i = 0; !fp && !leadsOut && i < MoreTextureFolders.size(); i++)
+        fp = openWithinFolder(MoreTextureFolders[i], name, leadsOut);
+    return fp;
+}
+
+// The record of `name`, read through `fp` (closed here), bound.
+static void bindRead(const char* name, FILE* fp)
+{
+    IMAGE* image = newimage(name);
+    image->clamp = 0;
+    readPPM(image, fp);
+    fclose(fp);
+    CurrTex = image;
+}
+
+// A record holds a name shorter than this.
+static const size_t NameSize = sizeof(((IMAGE*)nullptr)->name);
+
 // A texture is read from disk once per process; later binds of the same
 // name find its record. A file that cannot be opened leaves no record, so
 // the next bind tries again; so does a name that is not a regular file.
@@ -204,16 +263,29 @@ void myBindTexture(const char* name)
         CurrTex = found;
         return;
     }
-    FILE* fp = (strlen(name) < sizeof found->name) ? openRegularFile(name) : nullptr;
+    FILE* fp = strlen(name) < NameSize ? openRegularFile(name) : nullptr;
     if (!fp) {
         message("Unable to open input file\n");
         return;
     }
-    IMAGE* image = newimage(name);
-    image->clamp = 0;
-    readPPM(image, fp);
-    fclose(fp);
-    CurrTex = image;
+    bindRead(name, fp);
+}
+
+ScriptTexture bindScriptTexture(const char* name)
+{
+    if (IMAGE* found = find_image(name)) {
+        CurrTex = found;
+        return ScriptTexture::Bound;
+    }
+    bool leadsOut = false;
+    FILE* fp = strlen(name) < NameSize ? openWithinFolders(name, leadsOut) : nullptr;
+    if (leadsOut) return ScriptTexture::LeadsOut;
+    if (!fp) {
+        message("Unable to open input file\n");
+        return ScriptTexture::Missing;
+    }
+    bindRead(name, fp);
+    return ScriptTexture::Bound;
 }
 
 // Wrap keeps the fractional part, in [0, 1); exactly 0 and 1 stay as they

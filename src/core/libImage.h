@@ -30,6 +30,16 @@ void texelOf(float u, float v, int width, int height, bool clamp, int& column, i
 // The colour of texel (column, row from the top), as getTexel reads it.
 void texelColour(const IMAGE* i, int column, int row, float& r, float& g, float& b);
 void myBindTexture(const char* name);
+// A name a scene script may give a texture: a file's own name, without '/',
+// a leading '.' or a control byte.
+bool isPlainFileName(const char* name);
+// How a scene script's texture name, a plain file name, was bound.
+enum class ScriptTexture { Bound, Missing, LeadsOut };
+// myBindTexture for a scene script: nothing beyond the folders searched is
+// read, so a symbolic link there is followed only to another plain name of
+// its own folder; one that leads elsewhere is LeadsOut, and no line is
+// printed for it.
+ScriptTexture bindScriptTexture(const char* name);
 // Texture names are opened relative to this folder descriptor (AT_FDCWD,
 // the current folder, at start-up); absolute names as they are. `shown`
 // names the folder in messages.

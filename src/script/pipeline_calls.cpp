@@ -151,18 +151,23 @@ int frustum(lua_State* L)
     return 0;
 }
 
-// Only a plain file name of the texture folder: nothing beyond it is read.
+// Only a plain file name of the folders searched: nothing beyond them is
+// read. A name refused is a warning, as a texture not found is.
 int bindTexture(lua_State* L)
 {
     checkCount(L, "myBindTexture", 1);
     if (lua_type(L, 1) != LUA_TSTRING) luaL_typeerror(L, 1, "string");
     size_t length;
     const char* name = lua_tolstring(L, 1, &length);
-    if (length == 0 || strlen(name) != length || strchr(name, '/') || strstr(name, ".."))
-        luaL_argerror(L, 1, "a plain file name of the texture folder expected, without '/' or '..'");
+    ScriptWarnings& warnings = Sandbox::warnings(L);
+    if (strlen(name) != length || !isPlainFileName(name)) {
+        warnings.textureRefused(L, std::string(name, length), ScriptWarnings::NotPlain);
+        return 0;
+    }
     placeCall(L);
-    myBindTexture(name);
-    Sandbox::warnings(L).textureBound(L, name, find_image(name) != nullptr);
+    ScriptTexture bound = bindScriptTexture(name);
+    if (bound == ScriptTexture::LeadsOut) warnings.textureRefused(L, name, ScriptWarnings::LeadsOut);
+    else warnings.textureBound(L, name, bound == ScriptTexture::Bound);
     return 0;
 }
 

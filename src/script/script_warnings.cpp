@@ -5,11 +5,12 @@
 
 #include "messages.h"
 #include "mygl.h"
+#include "quoted.h"
 #include "sandbox.h"
 
 namespace {
 
-enum Kind { Unended, Nested, Stray, NotOneTriangle, Overfull, NoTexture };
+enum Kind { Unended, Nested, Stray, NotOneTriangle, Overfull, NoTexture, RefusedTexture };
 
 std::string vertexCount(long long n)
 {
@@ -18,11 +19,13 @@ std::string vertexCount(long long n)
 
 }  // namespace
 
+// The script's name and a texture's may hold any byte: shown on one line.
 void ScriptWarnings::warn(int line, int kind, const std::string& what)
 {
     if (!said.insert({line, kind}).second) return;
-    if (line > 0) message("%s:%d: warning: %s\n", name.c_str(), line, what.c_str());
-    else message("%s: warning: %s\n", name.c_str(), what.c_str());
+    std::string where = oneLine(name), text = oneLine(what);
+    if (line > 0) message("%s:%d: warning: %s\n", where.c_str(), line, text.c_str());
+    else message("%s: warning: %s\n", where.c_str(), text.c_str());
 }
 
 // myBegin restarts the vertex list: the open block's vertices are lost.
@@ -82,6 +85,14 @@ void ScriptWarnings::textureBound(lua_State* L, const char* name, bool found)
     std::string where = textureFolders.size() == 1 ? "not found in " + folders : "found in none of " + folders;
     warn(Sandbox::scriptLine(L), NoTexture,
          "texture '" + std::string(name) + "' " + where + "; vertex colours show instead");
+}
+
+void ScriptWarnings::textureRefused(lua_State* L, const std::string& texture, Refusal why)
+{
+    std::string fix = why == NotPlain ? "name a texture by its plain file name (no '/', no leading '.') in the texture folder"
+                                      : "it is a symbolic link that leads out of its folder; copy the file itself there";
+    warn(Sandbox::scriptLine(L), RefusedTexture, "texture " + quoted(texture) + " refused: " + fix +
+                                                     "; vertex colours show instead");
 }
 
 void ScriptWarnings::frameEnds()

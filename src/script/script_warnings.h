@@ -1,7 +1,8 @@
 // The mistakes that the pipeline draws past without a word: a myBegin never
 // ended, a myBegin inside a block, a myVertex outside one, a triangle block
 // that is not one triangle's three vertices, a block beyond its 50
-// vertices, a texture found in none of the folders. Each is one warning line
+// vertices, a texture found in none of the folders or refused. Each is one
+// warning line
 // "NAME:LINE: warning: ...", with the script's other messages; the display
 // draws exactly what it would draw without the checks.
 #ifndef SCRIPT_WARNINGS_H
@@ -26,6 +27,10 @@ public:
     void ended(int type);
     // A myBindTexture of `name`, which the pipeline found or did not.
     void textureBound(lua_State* L, const char* name, bool found);
+    // A myBindTexture of `name` refused: not a plain file name, or a
+    // symbolic link that leads out of its folder.
+    enum Refusal { NotPlain, LeadsOut };
+    void textureRefused(lua_State* L, const std::string& name, Refusal why);
     // The chunk or a frame of draw(frame) ran to its end.
     void frameEnds();
 

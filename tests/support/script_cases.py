@@ -217,6 +217,18 @@ WARNED_SCRIPTS = [
      b"myColor(0, 1, 0)\nmyBegin(POINTS)\nfor i = 1, 50 do myVertex(i / 60, 0, 0) end\nmyEnd()\n"),
     ("every_frame_once", b"frames = 3\nfunction draw(frame)\n  myBegin(POINTS)\n  myVertex(0, 0, 0)\nend\n",
      ["3: warning: myBegin without myEnd: 1 vertex not drawn"], b"frames = 3\nfunction draw(frame) end\n"),
+] + [
+    # A texture name that could reach beyond the folders searched is
+    # refused, as a missing texture is reported: the bind is skipped.
+    (name, b"myBindTexture('" + texture + b"')\n" + RED_LEFT,
+     ["1: warning: texture '" + shown + "' refused: name a texture by its plain file name (no '/', no leading '.') "
+      "in the texture folder; vertex colours show instead"], RED_LEFT)
+    for name, texture, shown in [("texture_up", b"../brick.ppm", "../brick.ppm"),
+                                 ("texture_path", b"/etc/passwd", "/etc/passwd"),
+                                 ("texture_in_a_subfolder", b"textures/brick.ppm", "textures/brick.ppm"),
+                                 ("texture_hidden", b".brick.ppm", ".brick.ppm"),
+                                 ("texture_control_bytes", b"\\27[2J.ppm", "\\x1b[2J.ppm")]
+] + [
     ("several_at_their_lines", RED_LEFT + b"myVertex(0, 0, 0)\nmyBegin(POINTS)\n",
      ["5: warning: myVertex outside a block (after the end of the block begun at line 2): not drawn as part of one",
       "6: warning: myBegin without myEnd: 0 vertices not drawn"], RED_LEFT),

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,3 +277,71 @@ TEST_F(Images, NegativeSaveAreaWritesAnEmptyPicture)
     Image_num = 0;
 }
 
+
+// A scene script's texture is read from the folders searched and from
+// nothing beyond them: a symbolic link is followed only to another plain
+// name of its own folder, and the first folder holding the name decides.
+TEST_F(Images, AScriptsTextureIsReadOnlyFromWithinItsFolders)
+{
+    std::string base = testing::TempDir() + "script-textures-XXXXXX";
+    ASSERT_NE(mkdtemp(&base[0]), nullptr);
+    std::string texture = base + "/textures", own = base + "/own";
+    ASSERT_EQ(mkdir(texture.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+    std::ofstream(texture + "/plain.ppm", std::ios::binary) << TwoByOne;
+    std::ofstream(base + "/outside.ppm", std::ios::binary) << TwoByOne;
+    std::ofstream(own + "/elsewhere.ppm", std::ios::binary) << TwoByOne;
+    ASSERT_EQ(mkfifo((texture + "/fifo.ppm").c_str(), 0600), 0);
+    struct Link {
+        const char* name;
+        std::string target;
+    } links[] = {
+        {"alias.ppm", "plain.ppm"},   {"alias2.ppm", "alias.ppm"},  {"up.ppm", "../outside.ppm"},
+        {"absolute.ppm", base + "/outside.ppm"}, {"dot.ppm", "./plain.ppm"}, {"loop1.ppm", "loop2.ppm"},
+        {"loop2.ppm", "loop1.ppm"},  {"dangling.ppm", "gone.ppm"}, {"to-fifo.ppm", "fifo.ppm"},
+        {"elsewhere.ppm", "../outside.ppm"},
+    };
+    for (const Link& link : links) ASSERT_EQ(symlink(link.target.c_str(), (texture + "/" + link.name).c_str()), 0);
+    int folder = open(texture.c_str(), O_RDONLY | O_DIRECTORY), ownFolder = open(own.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_GE(ownFolder, 0);
+    setTextureFolder(folder, texture);
+    setMoreTextureFolders({ownFolder});
+
+    const std::string unable = "Unable to open input file\n";
+    struct Case {
+        const char* name;
+        ScriptTexture bound;
+        std::string printed;
+    } cases[] = {
+        {"plain.ppm", ScriptTexture::Bound, "plain.ppm: 2 x 1 image\n"},
+        {"alias2.ppm", ScriptTexture::Bound, "alias2.ppm: 2 x 1 image\n"},
+        {"up.ppm", ScriptTexture::LeadsOut, ""},
+        {"absolute.ppm", ScriptTexture::LeadsOut, ""},
+        {"dot.ppm", ScriptTexture::LeadsOut, ""},
+        {"loop1.ppm", ScriptTexture::LeadsOut, ""},
+        {"elsewhere.ppm", ScriptTexture::LeadsOut, ""},   // not looked for in the script's folder
+        {"dangling.ppm", ScriptTexture::Missing, unable},
+        {"to-fifo.ppm", ScriptTexture::Missing, unable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptTexture bound = ScriptTexture::Missing;
+        EXPECT_EQ(printedBy([&] { bound = bindScriptTexture(c.name); }), c.printed);
+        EXPECT_EQ(bound, c.bound);
+        EXPECT_EQ(find_image(c.name) != nullptr, c.bound == ScriptTexture::Bound);
+    }
+    setMoreTextureFolders({});
+    setTextureFolder(AT_FDCWD);
+    close(folder);
+    close(ownFolder);
+}
+
+TEST(TextureNames, APlainFileNameHasNoFolderNoLeadingDotAndNoControlByte)
+{
+    for (const char* name : {"brick.ppm", "a", "two words.ppm", "été.ppm", "a..b.ppm", "x."})
+        EXPECT_TRUE(isPlainFileName(name)) << name;
+    for (const char* name : {"", ".", "..", ".hidden.ppm", "../brick.ppm", "sub/brick.ppm", "/etc/passwd", "a/",
+                             "\x1b[2J.ppm", "line\nbreak.ppm", "del\x7f.ppm"})
+        EXPECT_FALSE(isPlainFileName(name)) << name;
+}
