@@ -263,12 +263,6 @@ const char* Sandbox::scriptFile(lua_State* L)
     return stateOf(L).file;
 }
 
-bool Sandbox::isScriptChunk(const char* chunkName)
-{
-    return strncmp(chunkName, ChunkId, strlen(ChunkId)) == 0 ||
-           strncmp(chunkName, ChunkShort, strlen(ChunkShort)) == 0;
-}
-
 ScriptWarnings& Sandbox::warnings(lua_State* L)
 {
     return stateOf(L).checks;

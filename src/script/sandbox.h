@@ -65,9 +65,6 @@ public:
     static int scriptLine(lua_State* L, int fromLevel = 0);
     // The script's name, kept for the life of the program.
     static const char* scriptFile(lua_State* L);
-    // Whether a chunk name is the script's own, which no loaded chunk may
-    // take (its errors would pass for the script's lines).
-    static bool isScriptChunk(const char* chunkName);
     // Replaces the message on the top of the stack by the message placed
     // on script line `line`, as Lua places an error, unless Lua has placed
     // it already; so the run's failure line names that line.

@@ -124,24 +124,34 @@ void readPieces(lua_State* L)
     lua_remove(L, pieces);
 }
 
+// The name a loaded chunk's messages carry, pushed if made: always one that
+// says it was loaded, "(load NAME)" for a name given, else "(load)" or
+// Lua's own [string "..."] of the text, so that no name given, and no text
+// starting with '=' or '@' (which Lua takes as a name), can pass a loaded
+// chunk's errors off as the script's own lines.
+const char* loadedChunkName(lua_State* L, const char* name, const char* text)
+{
+    if (!name) return text[0] == '=' || text[0] == '@' ? "=(load)" : text;
+    if (name[0] == '=' || name[0] == '@') name++;
+    return lua_pushfstring(L, "=(load %s)", name);
+}
+
 // load(chunk [, name [, mode [, env]]]) for text only, whatever the mode
-// asked. A loaded chunk never takes the script's own name, so its errors
-// cannot pass for the script's lines; memory it runs out of ends the run.
+// asked; memory it runs out of ends the run.
 int load(lua_State* L)
 {
     bool hasEnv = !lua_isnone(L, 4);
     const char* name = luaL_optstring(L, 2, nullptr);
-    if (lua_type(L, 1) == LUA_TFUNCTION) {
+    bool read = lua_type(L, 1) == LUA_TFUNCTION;
+    if (read) {
         readPieces(L);
         lua_replace(L, 1);
-        if (!name) name = "=(load)";
     }
     size_t length;
     const char* text = luaL_checklstring(L, 1, &length);
     if (length > (size_t)ScriptBudget::TextBytes) luaL_error(L, "the text given to load is larger than 4 MB");
     Sandbox::chargeWork(L, (long long)length / ScriptBudget::BytesPerInstruction);
-    const char* chunkName = name ? name : text;
-    if (Sandbox::isScriptChunk(chunkName)) chunkName = "=(load)";
+    const char* chunkName = read && !name ? "=(load)" : loadedChunkName(L, name, text);
     int status = luaL_loadbufferx(L, text, length, chunkName, "t");
     if (Sandbox::mustEnd(L, status)) Sandbox::endRun(L);
     if (status != LUA_OK) {
