@@ -136,9 +136,12 @@ static Header readHeaderSize(FILE* fp, int* width, int* height)
 void readPPM(IMAGE* image, FILE* fp)
 {
     int c1 = fgetc(fp), c2 = fgetc(fp);
+    // Printable ASCII as it is, whatever the locale: no byte of the file
+    // may drive the terminal.
+    auto shown = [](int c) { return c >= 0x20 && c < 0x7f ? c : '?'; };
     if (c1 != 'P' || c2 != '6') {
         message("Unable to open file for texture '%s': not a PPM (raw) file (c1=%c, c2=%c).\n",
-               image->name, isprint(c1) ? c1 : '?', isprint(c2) ? c2 : '?');
+               image->name, shown(c1), shown(c2));
         return;
     }
     int width, height;

@@ -73,6 +73,15 @@ TEST_F(Images, RefusesTextPPMAndKeepsTheRecordWithoutPixels)
     CurrTex = nullptr;
     EXPECT_EQ(printedBy([&] { myBindTexture(path.c_str()); }), "");   // found, not read again
     EXPECT_EQ(CurrTex, record);
+
+    // First bytes that could drive a terminal, or are no ASCII, or missing.
+    const std::pair<const char*, const char*> odd[] = {
+        {"\x1b[", "c1=?, c2=["}, {"\xe9\x0a", "c1=?, c2=?"}, {"\x7f", "c1=?, c2=?"}};
+    for (const auto& [bytes, shown] : odd) {
+        std::string file = fileWith("odd" + std::to_string(bytes[0] & 0xff) + ".ppm", bytes);
+        EXPECT_EQ(printedBy([&] { myBindTexture(file.c_str()); }),
+                  "Unable to open file for texture '" + file + "': not a PPM (raw) file (" + shown + ").\n");
+    }
 }
 
 TEST_F(Images, ShortFileLeavesTheMissingPixelsBlack)
