@@ -71,47 +71,54 @@ void requireDisplay(int argc, char** argv)
     exit(1);
 }
 
-// An option that needs a value and has none, or an empty one.
-static bool hasValue(int argc, char** argv, int i)
+// The value of the option `name` at argv[i], given as the other programs
+// take it, "--scene FILE" (i then moves on to the value) or "--scene=FILE";
+// "" if it has none, null if argv[i] is another option.
+static const char* optionValue(int argc, char** argv, int& i, const char* name)
 {
-    return i + 1 < argc && argv[i + 1][0] != '\0';
+    size_t length = strlen(name);
+    if (strncmp(argv[i], name, length) != 0) return nullptr;
+    if (argv[i][length] == '=') return argv[i] + length + 1;
+    if (argv[i][length] != '\0') return nullptr;
+    if (i + 1 < argc && argv[i + 1][0] != '\0') return argv[++i];
+    return "";
 }
 
 void takeWindowOptions(int argc, char** argv)
 {
     std::string exercise;
     for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--exercise") == 0 && hasValue(argc, argv, i)) {
-            exercise = argv[++i];
+        if (const char* value = optionValue(argc, argv, i, "--exercise")) {
+            if (!*value) {
+                fprintf(stderr, "%s: --exercise needs the exercise's folder, e.g. --exercise exercises/01_points\n", Program);
+                exit(2);
+            }
+            exercise = value;
             continue;
-        }
-        if (strcmp(argv[i], "--exercise") == 0) {
-            fprintf(stderr, "%s: --exercise needs the exercise's folder, e.g. --exercise exercises/01_points\n", Program);
-            exit(2);
         }
         if (strcmp(argv[i], "--explore") == 0) {
             turnWorkbenchOn();
             continue;
         }
-        if (strcmp(argv[i], "--scene") == 0 && hasValue(argc, argv, i)) {
-            useSceneScript(argv[++i]);
+        if (const char* value = optionValue(argc, argv, i, "--scene")) {
+            if (!*value) {
+                fprintf(stderr, "%s: --scene needs the scene script's file, e.g. --scene floor.lua\n", Program);
+                exit(2);
+            }
+            useSceneScript(value);
             continue;
         }
-        if (strcmp(argv[i], "--scene") == 0) {
-            fprintf(stderr, "%s: --scene needs the scene script's file, e.g. --scene floor.lua\n", Program);
-            exit(2);
-        }
-        if (strcmp(argv[i], "--textures") == 0 && hasValue(argc, argv, i)) {
+        if (const char* value = optionValue(argc, argv, i, "--textures")) {
+            if (!*value) {
+                fprintf(stderr, "%s: --textures needs the folder of the textures, e.g. --textures build\n", Program);
+                exit(2);
+            }
             std::string error;
-            if (!openTextureFolder(argv[++i], error)) {
+            if (!openTextureFolder(value, error)) {
                 fprintf(stderr, "%s: %s\n", Program, error.c_str());
                 exit(1);
             }
             continue;
-        }
-        if (strcmp(argv[i], "--textures") == 0) {
-            fprintf(stderr, "%s: --textures needs the folder of the textures, e.g. --textures build\n", Program);
-            exit(2);
         }
         fprintf(stderr, "%s: unknown option %s; %s\n", Program, quoted(argv[i]).c_str(), Options);
         exit(2);

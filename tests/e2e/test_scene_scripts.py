@@ -151,7 +151,14 @@ class BadArguments(unittest.TestCase):
             for args, status, words in ((["--scene"], 2, "--scene needs the scene script's file"),
                                         (["--bogus"], 2, "unknown option '--bogus'"),
                                         (["--scene", "missing.lua"], 1,
-                                         "missing.lua: cannot read the scene script: No such file or directory")):
+                                         "missing.lua: cannot read the scene script: No such file or directory"),
+                                        # The '=' form, as the other programs take it.
+                                        (["--scene="], 2, "--scene needs the scene script's file"),
+                                        (["--scene=missing.lua"], 1,
+                                         "missing.lua: cannot read the scene script: No such file or directory"),
+                                        (["--textures=nowhere"], 1, "texture folder 'nowhere': "),
+                                        (["--exercise="], 2, "--exercise needs the exercise's folder"),
+                                        (["--scenery=x.lua"], 2, "unknown option '--scenery=x.lua'")):
                 with self.subTest(args=args):
                     done = subprocess.run([xharness.options.binary, *args], cwd=folder, capture_output=True,
                                           timeout=20)

@@ -102,7 +102,8 @@ class Title(unittest.TestCase):
             script = os.path.join(folder, "s.lua")
             with open(script, "wb") as f:
                 f.write(b"myLoadIdentity()\n")
-            for args in ([], ["--explore"], ["--scene", script, "--textures", folder]):
+            for args in ([], ["--explore"], ["--scene", script, "--textures", folder],
+                         ["--scene=" + script, "--textures=" + folder]):
                 with self.subTest(args=args), started(args=args) as program:
                     name = xdisplay.run(["xdotool", "getwindowname", program.window]).decode()
                     self.assertEqual(name, TITLE + "\n")
