@@ -17,6 +17,9 @@ import pictures
 import script_cases
 import xharness
 from script_cases import SCENES
+
+# A display ends within a second of work; the rest is room for a busy machine.
+QUIT_SECONDS = 5
 from xharness import HELP_LINES, START_SIZE, snapshot, started
 
 
@@ -113,6 +116,21 @@ class BadScripts(unittest.TestCase):
                         printed += ["scenario 'c'"]
                         shot = shown_after(program, "c", printed)
                         self.assertTrue(shot.rgb == c_drawn.rgb, "scene c is not drawn as before")
+
+
+    def test_after_each_q_quits_at_once(self):
+        # In a window of its own: 's' shows the script once more, and the
+        # 'q' behind it must be answered within a display's time (an
+        # animation's frames may be cut short by it).
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "bad.lua")
+            for name, text, _ in script_cases.BAD_SCRIPTS:
+                with self.subTest(script=name):
+                    write_script(path, text, 1000000000)
+                    with started(args=["--scene", path]) as program:
+                        program.keys("s")
+                        self.assertEqual(program.quit(QUIT_SECONDS), 0)
+                        self.assertIn("scene '%s'" % path, program.console.lines())
 
 
 class WarnedScripts(unittest.TestCase):

@@ -52,6 +52,10 @@ const char* const Fragments[] = {
     "stage.texel = function(s, t, w, h, clamp)\n", "stage.colour = builtin.colour\n",
     "stage.texcoord = builtin.texcoord\n", "return ", "return builtin.inside(a, b, c)\n", "builtin.weights(",
     "stage = {}\n", "stage.x = print\n", "stage.inside = nil\n",
+    // Stages called for many pixels, texture names beyond the folder, loaded
+    // chunks that name themselves as the script.
+    "stage.inside = builtin.inside\n", "for i = 1, 1e5 do myEnd() end\n", "'.hidden'", "'\\27[2J'",
+    "load('error(1)', '=@script@')", "load('=@script@:1: x')",
 };
 const int FragmentCount = sizeof Fragments / sizeof Fragments[0];
 

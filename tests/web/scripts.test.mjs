@@ -85,18 +85,27 @@ describe("bad scripts", () => {
   });
 
   for (const script of scriptTable()) {
-    test(`${script.name} ends with its line and leaves the picture; H and c answer afterwards`, async () => {
-      await opened({ scene: Buffer.from(script.bytes, "base64") }, async (screen) => {
-        const lines = await screen.lines();
-        assert.deepEqual(lines.filter((line) => !sceneLine(line)), [`scene.lua:${script.line}`]);
-        assert.equal(await screen.page.locator("#scriptMessage").textContent(), `scene.lua:${script.line}`);
-        assert.ok((await screen.canvas()).rgba.equals(startUp.rgba), "the failed script changed the picture");
-        await screen.press("Hc");
-        assert.deepEqual((await screen.lines()).slice(lines.length),
-          [...table.help, "scenario 'c'"]);
-        assertGolden(await screen.canvas(), cRow);
+    test(`${script.name} ends with its line and leaves the picture; H and c answer afterwards, and on the next visit`,
+      async () => {
+        await opened({ scene: Buffer.from(script.bytes, "base64") }, async (screen) => {
+          const lines = await screen.lines();
+          assert.deepEqual(lines.filter((line) => !sceneLine(line)), [`scene.lua:${script.line}`]);
+          assert.equal(await screen.page.locator("#scriptMessage").textContent(), `scene.lua:${script.line}`);
+          assert.ok((await screen.canvas()).rgba.equals(startUp.rgba), "the failed script changed the picture");
+          await screen.press("Hc");
+          assert.deepEqual((await screen.lines()).slice(lines.length),
+            [...table.help, "scenario 'c'"]);
+          assertGolden(await screen.canvas(), cRow);
+          // The plain address runs the text kept from this visit again, as its
+          // run came back: the page must start and answer all the same.
+          await screen.page.goto(screen.page.url().replace(/[?#].*/, "") + "?window");
+          await screen.settle();
+          await screen.page.locator("#screen").focus();
+          const before = (await screen.lines()).length;
+          await screen.press("H");
+          assert.deepEqual((await screen.lines()).slice(before), table.help);
+        });
       });
-    });
   }
 });
 
