@@ -99,8 +99,7 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
     try {
         return compareFrameOrThrow(options, error);
     } catch (const std::bad_alloc&) {
-        error = "no memory to compare a " + std::to_string(options.scene.width) + " x " +
-                std::to_string(options.scene.height) + " window; give a smaller --window";
+        error = windowOutOfMemory(options.scene, "to compare");
         return 1;
     }
 }

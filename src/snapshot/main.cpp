@@ -159,8 +159,7 @@ static int snapshot(const Options& options, std::string& error)
         if (int status = checkSceneScript(options.frame, error)) return status;
         if ((options.step || options.depth || options.difference) && !drawStepAsked(options, shown, error)) return 2;
     } catch (const std::bad_alloc&) {
-        error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
-                std::to_string(options.height) + " window; give a smaller --window";
+        error = windowOutOfMemory(options, "for the pictures of");
         return 1;
     }
     quiet.reset();

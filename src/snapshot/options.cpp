@@ -329,3 +329,9 @@ bool historyOnGrid(const Options& options, std::string& error)
             std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
     return false;
 }
+
+std::string windowOutOfMemory(const Options& options, const std::string& forWhat)
+{
+    return "no memory " + forWhat + " a " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+           " window; give a smaller --window";
+}

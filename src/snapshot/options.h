@@ -64,4 +64,8 @@ bool checkFrame(const Options& options, std::string& error);
 // false with the grid's columns and rows in `error`.
 bool historyOnGrid(const Options& options, std::string& error);
 
+// The line for a window too large for the memory there is: "no memory
+// `forWhat` a 600 x 400 window; give a smaller --window".
+std::string windowOutOfMemory(const Options& options, const std::string& forWhat);
+
 #endif

@@ -401,7 +401,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
         snprintf(part, sizeof part,
                  "%s{\"block\": %d, \"type\": \"%s\", \"vertices\": %d, \"tested\": %ld, \"inside\": %ld, "
                  "\"drawn\": %ld, \"hidden\": %ld}",
-                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
+                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangles", (int)b.corners.size(),
                  b.tested, b.inside, b.drawn, b.hidden);
         text += part;
         if (b.staged) text.insert(text.size() - 1, ", \"otherwise\": " + std::to_string(b.otherwise));
