@@ -107,7 +107,7 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
 int main(int argc, char** argv)
 {
     // The keys are the snapshot program's, 's' among them.
-    Workbench = true;
+    setWorkbench(true);
     return runProgram("pixelpipe-reference", [&](std::string& error) {
         ReferenceOptions options;
         if (!parseReferenceOptions(argc, argv, options, error)) return 2;

@@ -151,7 +151,7 @@ void finishScripts(const ScriptsGiven& given)
     } else {
         swapped.clear();
         pageScript.setText(ScriptName, goodText);
-        CurrScenario = given.sceneBefore;
+        setScene(given.sceneBefore);
     }
     for (int i = 0; i < given.count; i++) tellScriptRan(failure.c_str());
 }
@@ -185,7 +185,7 @@ void handleWaitingEvents()
             pageScript.setText(ScriptName, scripts.text);
         }
         if (event.kind == EventKind::StartScript || event.kind == EventKind::EditorScript) {
-            CurrScenario = 's';
+            setScene('s');
             if (event.kind == EventKind::EditorScript) wholeFrame();
             ScreenRedisplay();
         } else if (event.kind == EventKind::StepTo) {
