@@ -66,16 +66,7 @@ function snapshotPicture(name, text, show) {
   }
 }
 
-async function exercisePicture(screen) {
-  const { width, height, base64 } = await screen.page.evaluate(() => {
-    const canvas = document.getElementById("exercisePicture");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = "";
-    for (let i = 0; i < data.length; i += 8192) binary += String.fromCharCode(...data.subarray(i, i + 8192));
-    return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
-  });
-  return { width, height, rgba: Buffer.from(base64, "base64") };
-}
+const exercisePicture = (screen) => screen.canvas("exercisePicture");
 
 const clickedPixel = (screen) => screen.page.evaluate(() => {
   const at = Module._pageClickedPixel() >> 2;
