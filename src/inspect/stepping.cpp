@@ -212,6 +212,11 @@ bool stepping()
     return Step.on || Step.depthView || Step.differenceView;
 }
 
+const float* stepRingColour()
+{
+    return Highlight;
+}
+
 StepView viewStep()
 {
     StepListener finder(false);
