@@ -18,6 +18,14 @@ const char* revealName(Reveal reveal)
     }
 }
 
+// Keys that change what the window shows, not which scene: the script is
+// the scene, and a step has no picture to compare.
+bool isExerciseKey(unsigned char key)
+{
+    const KeyCommand* command = commandOf(key, true);
+    return key != 'q' && command && !command->choosesScene && !command->workbenchOnly && key != 's';
+}
+
 namespace {
 
 // Each reader takes the assigned value; false with the problem (without
@@ -34,8 +42,6 @@ bool readWindow(const SettingValue& value, CheckSettings& settings, std::string&
     return false;
 }
 
-// Keys that change what the window shows, not which scene: the script is
-// the scene, and a step has no picture to compare.
 bool readKeys(const SettingValue& value, CheckSettings& settings, std::string& problem)
 {
     if (value.kind != SettingValue::Text) {
@@ -43,8 +49,7 @@ bool readKeys(const SettingValue& value, CheckSettings& settings, std::string& p
         return false;
     }
     for (unsigned char key : value.text) {
-        const KeyCommand* command = commandOf(key, true);
-        if (key != 'q' && command && !command->choosesScene && !command->workbenchOnly && key != 's') continue;
+        if (isExerciseKey(key)) continue;
         problem = "key " + quoted(std::string(1, (char)key)) +
                   " in keys: the keys may change the pixel size, the grid and the texture mode, "
                   "but not show a scene, step or quit";
@@ -56,7 +61,7 @@ bool readKeys(const SettingValue& value, CheckSettings& settings, std::string& p
 
 bool readFrames(const SettingValue& value, CheckSettings& settings, std::string& problem)
 {
-    problem = "frames must be \"all\" or a list of frame numbers 1 ... " + std::to_string(MaxScriptFrames) +
+    problem = "frames must be \"all\" or a list of frame numbers 1 ... " + std::to_string(AnimationFrames) +
               ", e.g. frames = {1, 40}";
     if (value.kind == SettingValue::Text) {
         settings.allFrames = value.text == "all";
@@ -65,7 +70,7 @@ bool readFrames(const SettingValue& value, CheckSettings& settings, std::string&
     if (value.kind != SettingValue::Table || value.items.empty() || !value.fields.empty() || value.otherKeys)
         return false;
     for (const SettingValue& item : value.items) {
-        if (item.kind != SettingValue::Number || !item.whole || item.number < 1 || item.number > MaxScriptFrames)
+        if (item.kind != SettingValue::Number || !item.whole || item.number < 1 || item.number > AnimationFrames)
             return false;
         settings.frames.push_back((int)item.number);
     }

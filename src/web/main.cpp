@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise_page.h"
 #include "framebuffer.h"
 #include "depth_view.h"
 #include "history.h"
@@ -154,7 +155,7 @@ void finishScripts(const ScriptsGiven& given)
     } else {
         swapped.clear();
         pageScript.setText(ScriptName, goodText);
-        CurrScenario = given.sceneBefore;
+        setScene(given.sceneBefore);
     }
     for (int i = 0; i < given.count; i++) tellScriptRan(failure.c_str());
 }
@@ -188,7 +189,7 @@ void handleWaitingEvents()
             pageScript.setText(ScriptName, scripts.text);
         }
         if (event.kind == EventKind::StartScript || event.kind == EventKind::EditorScript) {
-            CurrScenario = 's';
+            setScene('s');
             if (event.kind == EventKind::EditorScript) wholeFrame();
             ScreenRedisplay();
         } else if (event.kind == EventKind::StepTo) {
@@ -259,6 +260,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
         swapped.push_back(framebuffer.shown());
     };
     turnWorkbenchOn();
+    rememberStartUpShell();
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);
@@ -370,6 +372,12 @@ EMSCRIPTEN_KEEPALIVE double pageScriptTextLimit()
     return (double)ScriptBudget::TextBytes;
 }
 
+// The longest side of the page's window.
+EMSCRIPTEN_KEEPALIVE int pageMaxSide()
+{
+    return MaxSide;
+}
+
 // The longest side of a texture the reader takes.
 EMSCRIPTEN_KEEPALIVE int pageMaxImageSide()
 {
@@ -404,7 +412,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
         snprintf(part, sizeof part,
                  "%s{\"block\": %d, \"type\": \"%s\", \"vertices\": %d, \"tested\": %ld, \"inside\": %ld, "
                  "\"drawn\": %ld, \"hidden\": %ld}",
-                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
+                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangles", (int)b.corners.size(),
                  b.tested, b.inside, b.drawn, b.hidden);
         text += part;
         if (b.staged) text.insert(text.size() - 1, ", \"otherwise\": " + std::to_string(b.otherwise));
