@@ -22,12 +22,17 @@ namespace {
 // skips finding the line, which costs more than the call itself.
 void placeCall(lua_State* L)
 {
-    if (Listener) CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    if (!Listener) return;
+    // A call from a test scene drawn under an answer's stage is from no line of the script.
+    int line = Sandbox::scriptLine(L);
+    CallSource = line ? SourceLine{Sandbox::scriptFile(L), line} : SourceLine();
 }
 
 void checkCount(lua_State* L, const char* call, int count)
 {
     if (insideStage()) luaL_error(L, "'%s' cannot be called inside a stage, which only returns its numbers", call);
+    if (definingStageAnswer())
+        luaL_error(L, "'%s': an answer to this exercise defines its stage only; the exercise's scenes draw", call);
     int given = lua_gettop(L);
     if (given != count)
         luaL_error(L, "wrong number of arguments to '%s' (%d expected, got %d)", call, count, given);
