@@ -2,8 +2,11 @@
 // shell, to set beside scene/X (bench_scenes.cpp): the difference is what
 // running a script costs, a fresh interpreter each display included. Also a
 // still script of 2,000 triangles, and one of 20,000 beside the same
-// triangles drawn from C++.
+// triangles drawn from C++ and beside Lua's own floor: the same script
+// calling functions that do nothing.
 #include <benchmark/benchmark.h>
+
+#include <lua.hpp>
 
 #include <fstream>
 #include <initializer_list>
@@ -83,6 +86,38 @@ static void BM_sceneInCpp(benchmark::State& state, int pixelSize)
     setUserScene(nullptr);
 }
 
+static int doNothing(lua_State*)
+{
+    return 0;
+}
+
+static void countNothing(lua_State*, lua_Debug*) {}
+
+// The 20,000-triangle script in a bare interpreter whose pipeline calls
+// return at once: what the interpreter costs on its own, with a count hook
+// as the sandbox's budgets set one (it makes Lua check every instruction)
+// or without.
+static void BM_scriptFloor(benchmark::State& state, bool countHook)
+{
+    lua_State* L = luaL_newstate();
+    for (const char* name : {"myLoadIdentity", "myBegin", "myColor", "myVertex", "myEnd"}) {
+        lua_pushcfunction(L, doNothing);
+        lua_setglobal(L, name);
+    }
+    lua_pushinteger(L, TRIANGLES);
+    lua_setglobal(L, "TRIANGLES");
+    if (countHook) lua_sethook(L, countNothing, LUA_MASKCOUNT, 1000);
+    if (luaL_loadstring(L, ManyMoreTrianglesScript) != LUA_OK) state.SkipWithError(lua_tostring(L, -1));
+    for (auto _ : state) {
+        lua_pushvalue(L, -1);
+        if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+            state.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
+    }
+    lua_close(L);
+}
+
 static std::string sceneText(char letter)
 {
     std::ifstream file(std::string(SCENES_DIR) + "/" + letter + ".lua");
@@ -127,6 +162,10 @@ static bool registerScripts()
         benchmark::RegisterBenchmark(("cpp/20000_triangles" + size).c_str(), BM_sceneInCpp, pixelSize)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("lua_floor/20000_triangles/count_hook", BM_scriptFloor, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("lua_floor/20000_triangles/no_hook", BM_scriptFloor, false)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }
 static const bool ScriptsRegistered = registerScripts();

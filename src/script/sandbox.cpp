@@ -48,6 +48,28 @@ static long long workedMilliseconds()
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
+static long long monotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// The last reading of workedMilliseconds(), and of the monotonic clock with
+// it. A thread works no faster than the clock runs, so until as much time
+// has passed as was left to a deadline, the worked time (a system call to
+// read) cannot have reached it, and the monotonic clock (read without one)
+// is enough to tell. One millisecond each way for the readings' rounding.
+struct ClockReading {
+    long long worked = 0, at = 0;
+    void take()
+    {
+        worked = workedMilliseconds();
+        at = monotonicMilliseconds();
+    }
+    bool mayHaveReached(long long deadline) const { return worked + monotonicMilliseconds() - at + 2 >= deadline; }
+};
+
 // What a frame or a display has used.
 struct Use {
     long long instructions = 0, vertices = 0, pixels = 0, drawn = 0;
@@ -74,6 +96,7 @@ struct Sandbox::State {
     Use frame, display;
     int frameMilliseconds = 0, displayMilliseconds = 0;
     long long frameDeadline = 0, displayDeadline = 0;   // in workedMilliseconds()
+    ClockReading clock;
 };
 
 static Sandbox::State& stateOf(lua_State* L)
@@ -199,7 +222,9 @@ static void checkExtraArguments(lua_State* L)
 static void checkClock(lua_State* L)
 {
     Sandbox::State& s = stateOf(L);
-    long long now = workedMilliseconds();
+    if (!s.clock.mayHaveReached(std::min(s.frameDeadline, s.displayDeadline))) return;
+    s.clock.take();
+    long long now = s.clock.worked;
     if (now < s.frameDeadline && now < s.displayDeadline) return;
     bool frame = now >= s.frameDeadline;
     char text[128];
@@ -584,7 +609,8 @@ Sandbox::Sandbox(const std::string& name, int frameMilliseconds, int displayMill
     state->file = internedName(name);
     state->frameMilliseconds = frameMilliseconds;
     state->displayMilliseconds = displayMilliseconds;
-    state->displayDeadline = workedMilliseconds() + displayMilliseconds;
+    state->clock.take();
+    state->displayDeadline = state->clock.worked + displayMilliseconds;
     state->frameDeadline = state->displayDeadline;
     lua_State* L = lua_newstate(cappedAlloc, state);
     if (!L) {
@@ -615,7 +641,8 @@ Sandbox::~Sandbox()
 void Sandbox::newFrame()
 {
     state->frame = Use();
-    state->frameDeadline = workedMilliseconds() + state->frameMilliseconds;
+    state->clock.take();
+    state->frameDeadline = state->clock.worked + state->frameMilliseconds;
 }
 
 // A run's error has been placed by placeError; one of loading has not.

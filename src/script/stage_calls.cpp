@@ -308,8 +308,29 @@ void openStageCalls(lua_State* L)
     lua_setglobal(L, "builtin");
 }
 
+// True when `stage` is still the table it starts as and no function was
+// assigned in it: the block needs no stage looked up, which would otherwise
+// cost more than drawing a small triangle.
+static bool noStageAssigned(lua_State* L)
+{
+    lua_getglobal(L, "stage");
+    lua_getfield(L, LUA_REGISTRYINDEX, StageTable);
+    bool kept = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    if (!kept) return false;
+    lua_getfield(L, LUA_REGISTRYINDEX, StageStore);
+    lua_pushnil(L);
+    bool empty = lua_next(L, -2) == 0;
+    lua_settop(L, empty ? -2 : -4);
+    return empty;
+}
+
 bool drawWithStages(lua_State* L, void (*draw)())
 {
+    if (noStageAssigned(L)) {
+        draw();
+        return true;
+    }
     luaL_checkstack(L, StageCount + 8, "the stages");
     int first = lua_gettop(L) + 1;
     pushStageFunctions(L);
