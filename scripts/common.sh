@@ -35,13 +35,18 @@ install_web_test_modules() {
 }
 
 # Builds the web page into build-web/web with Debian's emscripten, offline.
-# Its optimiser needs the acorn module of Debian's node modules.
+# Its optimiser needs the acorn module of Debian's node modules. The native
+# pixelpipe-check (in build/, as build_tree builds it) packs the built-in
+# exercises, so it is built first.
 build_web() {
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ROOT/build" -j "$(nproc)" --target pixelpipe-check
     fetch_lua_source "$ROOT/build-web/lua"
     install_editor_packages "$ROOT/src/web"
     emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release \
-        -DPIXELPIPE_LUA_SOURCE="$ROOT/build-web/lua/source" >/dev/null
+        -DPIXELPIPE_LUA_SOURCE="$ROOT/build-web/lua/source" \
+        -DPIXELPIPE_CHECK_PROGRAM="$ROOT/build/pixelpipe-check" >/dev/null
     cmake --build "$ROOT/build-web" -j "$(nproc)"
 }
 

@@ -19,6 +19,14 @@ const char* revealName(Reveal reveal)
     }
 }
 
+// Keys that change what the window shows, not which scene: the script is
+// the scene, and a step has no picture to compare.
+bool isExerciseKey(unsigned char key)
+{
+    const KeyCommand* command = commandOf(key, true);
+    return key != 'q' && command && !command->choosesScene && !command->workbenchOnly && key != 's';
+}
+
 namespace {
 
 // Each reader takes the assigned value; false with the problem (without
@@ -44,8 +52,7 @@ bool readKeyString(const SettingValue& value, std::string& keys, std::string& pr
         return false;
     }
     for (unsigned char key : value.text) {
-        const KeyCommand* command = commandOf(key, true);
-        if (key != 'q' && command && !command->choosesScene && !command->workbenchOnly && key != 's') continue;
+        if (isExerciseKey(key)) continue;
         problem = "key " + quoted(std::string(1, (char)key)) +
                   " in keys: the keys may change the pixel size, the grid and the texture mode, "
                   "but not show a scene, step or quit";

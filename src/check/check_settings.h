@@ -43,6 +43,10 @@ struct CheckSettings {
     int scenesLine = 0;
 };
 
+// Whether `keys` may hold `key`: one that changes the pixel size, the grid
+// or the texture mode, not one that shows a scene, steps or quits.
+bool isExerciseKey(unsigned char key);
+
 // Reads check.lua's text, called `name` in messages, into `settings`;
 // false with "NAME:LINE: problem" in `error`.
 bool readCheckSettings(const std::string& name, const std::string& text, CheckSettings& settings,

@@ -17,4 +17,8 @@ std::string packExercise(const Exercise& exercise, const CheckedGoal& goal);
 // "------" one not, row by row from the bottom.
 std::string packedPixels(const CapturedFrame& frame);
 
+// Back into `frame`, whose grid is set: false unless `pixels` holds one
+// entry of packedPixels' for each of its pixels.
+bool unpackPixels(const std::string& pixels, CapturedFrame& frame);
+
 #endif

@@ -49,7 +49,7 @@ window.pixelpipeLayout = (() => {
     if (presenting() && comparing()) roomHeight *= 1 - ComparisonShare;
     const scale = scaleFor(roomWidth, roomHeight);
     const width = Math.round(screenCanvas.width * scale), height = Math.round(screenCanvas.height * scale);
-    for (const canvas of [screenCanvas, overlay]) {
+    for (const canvas of [screenCanvas, overlay, document.getElementById("exercisePicture")]) {
       canvas.style.width = `${width}px`;
       canvas.style.height = `${height}px`;
     }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise_page.h"
 #include "framebuffer.h"
 #include "history.h"
 #include "keys.h"
@@ -256,6 +257,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
         swapped.push_back(framebuffer.shown());
     };
     turnWorkbenchOn();
+    rememberStartUpShell();
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);
@@ -365,6 +367,12 @@ EMSCRIPTEN_KEEPALIVE const char* pageBoundTextures()
 EMSCRIPTEN_KEEPALIVE double pageScriptTextLimit()
 {
     return (double)ScriptBudget::TextBytes;
+}
+
+// The longest side of the page's window.
+EMSCRIPTEN_KEEPALIVE int pageMaxSide()
+{
+    return MaxSide;
 }
 
 // The longest side of a texture the reader takes.

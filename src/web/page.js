@@ -3,7 +3,8 @@
 // editor and left clicks to it, and gives the playground (playground.js) its
 // way in: scripts to draw, examples, textures. Page parameters (read by the
 // program): size=WIDTHxHEIGHT (the window size), textures=no (start without
-// the packed texture files); scene= is the playground's; window starts the
+// the packed texture files); scene= is the playground's, exercise= the
+// exercises' (exercise.js); window starts the
 // page as the window program starts (the screen has the keys, the start-up
 // grid until a key or Run), not with the editor's script drawn.
 "use strict";
@@ -121,7 +122,7 @@ function programEnded() {
 }
 restartButton.addEventListener("click", () => {
   const address = new URL(location.href);
-  address.hash = "";
+  if (!window.pixelpipeExercise?.active()) address.hash = "";   // an exercise's link opens it again
   address.searchParams.delete("scene");
   location.replace(address);
 });

@@ -25,6 +25,7 @@ let autoRunTimer = 0;
 const RanKey = StorageKey + ".ran";
 
 function keep(text, aboutToRun = true) {
+  if (window.pixelpipeExercise?.keepText(text)) return;
   try {
     localStorage.setItem(RanKey, aboutToRun ? "no" : "yes");
     localStorage.setItem(StorageKey, text);
@@ -34,6 +35,7 @@ function keep(text, aboutToRun = true) {
 }
 
 function keptRan() {
+  if (window.pixelpipeExercise?.active()) return;
   try {
     localStorage.setItem(RanKey, "yes");
   } catch {
@@ -64,6 +66,7 @@ function runScript(bytes = null, how = RunAs.editor) {
   say("");
   playground.runText(bytes ?? text, (failure) => {
     pixelpipePage.lastFailure = failure;
+    window.pixelpipeExercise?.ran(text);
     if (!failure) return;
     say(failure.message, "error");
     editor.markError(failure.line);
@@ -88,6 +91,7 @@ function edited() {
 // The editor's text is unsaved unless it is an example's or the file's last
 // loaded, unchanged.
 function unsaved() {
+  if (window.pixelpipeExercise?.active()) return false;   // kept as the exercise's progress
   const text = editor.text();
   return text !== loadedText && exampleNamed(text) === "";
 }
@@ -127,6 +131,10 @@ document.getElementById("openScript").addEventListener("change", async (event) =
   const file = event.target.files[0];
   event.target.value = "";
   if (!file) return;
+  if (/\.json$/i.test(file.name)) {
+    await pixelpipeExercise.openFile(file);
+    return;
+  }
   // Past the longest script the program takes, one byte more says enough.
   const bytes = new Uint8Array(await file.slice(0, playground.scriptTextLimit() + 1).arrayBuffer());
   loadText(asText(bytes), bytes);
@@ -199,7 +207,8 @@ function percentDecoded(value) {
   return Uint8Array.from(bytes);
 }
 
-// The text the page starts with, and whether to draw it at once: a #scene=
+// The text the page starts with, and whether to draw it at once: an
+// exercise's (exercise.js) if the address names one; else a #scene=
 // link or ?scene= (the plain text, URL-encoded) is drawn, as the program
 // started with a scene shows it; so is the text kept in the browser from
 // the last visit, if its run there came back, and the default example.
@@ -207,6 +216,8 @@ function percentDecoded(value) {
 // and the screen starts as the program does. A link that does not decode is
 // named in the output.
 async function startText() {
+  const exerciseText = await window.pixelpipeExercise?.startText();
+  if (exerciseText != null) return { text: exerciseText, draw: true };
   const hash = new URLSearchParams(location.hash.slice(1)).get("scene");
   if (hash !== null) {
     try {
@@ -414,6 +425,8 @@ for (const button of document.querySelectorAll("button[data-picks]")) {
 autoRun.addEventListener("change", edited);
 
 playground.formatLine = outputLine;
+playground.loadText = loadText;
+playground.runEditor = () => runScript();
 playground.runFromKey = () => runScript(null, RunAs.key);
 playground.onReady(async () => {
   fillExamplesMenu();

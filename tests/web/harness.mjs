@@ -163,15 +163,15 @@ export class Screen {
     await this.page.mouse.click(box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height);
   }
 
-  // The canvas as { width, height, rgba }.
-  async canvas() {
-    const { width, height, base64 } = await this.page.evaluate(() => {
-      const canvas = document.getElementById("screen");
+  // The canvas (or another, by its id) as { width, height, rgba }.
+  async canvas(id = "screen") {
+    const { width, height, base64 } = await this.page.evaluate((id) => {
+      const canvas = document.getElementById(id);
       const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
       let binary = "";
       for (let i = 0; i < data.length; i += 8192) binary += String.fromCharCode(...data.subarray(i, i + 8192));
       return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
-    });
+    }, id);
     return { width, height, rgba: Buffer.from(base64, "base64") };
   }
 
