@@ -6,9 +6,9 @@
 
 bool ExerciseCheck::drawGoal(const Exercise& exercise, bool listed, bool explained, std::string& error)
 {
-    settings = exercise.settings;
+    checked = exercise.settings;
     start = {PixelSize, Grid, PCTexMap};
-    stage = settings.staged ? settings.stage : -1;
+    stage = checked.staged ? checked.stage : -1;
     goals.clear();
     std::string goalFile = exerciseFile(exercise, "goal.lua");
     std::vector<TestScene> scenes = exercise.scenes;
@@ -18,14 +18,14 @@ bool ExerciseCheck::drawGoal(const Exercise& exercise, bool listed, bool explain
         scene->script.setText(goalFile, exercise.goal);
         if (staged()) {
             scene->label = scenes[i].name;
-            scene->keys = settings.scenes[i].keys;
+            scene->keys = checked.scenes[i].keys;
             scene->script.answerOver((Stage)stage, scenes[i]);
         }
         scene->goal.script = &scene->script;
         scene->goal.listed = listed;
         scene->goal.explained = explained;
         setUp(*scene);
-        if (!::drawGoal(exerciseFile(exercise, "check.lua"), settings, scene->goal, error)) {
+        if (!::drawGoal(exerciseFile(exercise, "check.lua"), checked, scene->goal, error)) {
             if (staged()) error += " (drawn over the test scene " + scene->label + ")";
             return false;
         }
@@ -41,7 +41,7 @@ void ExerciseCheck::setUp(const Scene& scene)
 {
     if (!setUpShell) return;
     QuietMessages quiet;
-    CheckSettings withKeys = settings;
+    CheckSettings withKeys = checked;
     withKeys.keys += scene.keys;
     if (PixelSize != start.pixelSize) setPixelSize(start.pixelSize);
     Grid = start.grid;
@@ -114,4 +114,35 @@ ExerciseCheck::Shown ExerciseCheck::shown(const CheckResult& result, int frame)
         if (p.scene == label && p.frame == out.goal->frame) out.pixels.push_back(p);
     setUp(*goals[shownScene]);
     return out;
+}
+
+void ExerciseCheck::openPacked(const CheckSettings& packed, CheckedGoal goal)
+{
+    checked = packed;
+    start = {PixelSize, Grid, PCTexMap};
+    stage = -1;
+    goals.clear();
+    addPackedScene("", "", TestScene(), std::move(goal));
+    shownScene = 0;
+}
+
+void ExerciseCheck::askForStage(int asked)
+{
+    stage = asked;
+    checked.staged = true;
+    checked.stage = asked;
+    goals.clear();
+}
+
+ExerciseCheck::Scene& ExerciseCheck::addPackedScene(const std::string& label, const std::string& keys,
+                                                    const TestScene& drawn, CheckedGoal goal)
+{
+    auto scene = std::make_unique<Scene>();
+    scene->label = label;
+    scene->keys = keys;
+    if (staged()) scene->script.answerOver((Stage)stage, drawn);
+    scene->goal = std::move(goal);
+    scene->goal.script = nullptr;   // the page has the goal's frames, not its script
+    goals.push_back(std::move(scene));
+    return *goals.back();
 }

@@ -49,9 +49,19 @@ public:
     };
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return goals; }
     bool staged() const { return stage >= 0; }
+    const CheckSettings& settings() const { return checked; }
 
     // The shell as scene `scene` is drawn in.
     void setUp(const Scene& scene);
+
+    // The page's: an exercise whose goal comes packed, its frames given,
+    // not drawn. `settings` without scenes; the stage, if any, follows,
+    // then each scene.
+    void openPacked(const CheckSettings& settings, CheckedGoal goal);
+    void askForStage(int stage);
+    Scene& addPackedScene(const std::string& label, const std::string& keys, const TestScene& scene, CheckedGoal goal);
+    // The scene a picture of the last result shows (set by shown()).
+    int shownIndex() const { return shownScene; }
 
 private:
     std::vector<std::unique_ptr<Scene>> goals;
@@ -61,7 +71,7 @@ private:
         bool perspective;
     } start = {};
     int stage = -1;
-    CheckSettings settings;
+    CheckSettings checked;
     int shownScene = 0;
 };
 

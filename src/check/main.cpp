@@ -111,13 +111,7 @@ int check(const CheckOptions& options, std::string& error)
     ExerciseCheck goal(prepareShell);
     // only JSON tells why
     if (!goal.drawGoal(exercise, options.json || !options.diff.empty(), options.json, error)) return 2;
-    if (options.pack && goal.staged()) {
-        error = "--pack: " + exerciseFile(exercise, "check.lua") +
-                " names a stage; the page does not open stage exercises yet";
-        return 2;
-    }
-    if (options.pack)
-        return writeTextFile(options.output, packExercise(exercise, goal.scenes()[0]->goal), error) ? 0 : 2;
+    if (options.pack) return writeTextFile(options.output, packExercise(exercise, goal), error) ? 0 : 2;
     return report(exercise, options, goal, error);
 }
 

@@ -458,6 +458,29 @@ class Pack(unittest.TestCase):
                         self.assertNotIn("goal.lua", verdict)
                 self.assertEqual([f["frame"] for f in pack["goal"]], pack["settings"]["frames"])
 
+    def test_a_stage_exercise_packs_its_stage_and_each_scene_with_the_goal_over_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            exercise = os.path.join(folder, "ex")
+            shutil.copytree(course("16_depth_stage"), exercise)
+            write(exercise, "check.lua", 'stage = "depth"\nscenes = {"tie.lua", {"c", keys = ">"}}\n')
+            out = os.path.join(folder, "p.json")
+            done = run("--pack", exercise, "-o", out)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            text = read(out)
+            pack = json.loads(text)
+            self.assertEqual(pack["stage"], "depth")
+            self.assertEqual([(s["name"], s["script"], s["letter"], s["keys"]) for s in pack["scenes"]],
+                             [("tie.lua", read(os.path.join(exercise, "tie.lua")), None, ""), ("scene c", None, "c", ">")])
+            self.assertNotIn("z < buffer", text)
+            # Each scene in its own shell: the larger pixels of scene c's key.
+            tie, c = pack["scenes"]
+            self.assertEqual(tie["grid"], pack["grid"])
+            self.assertEqual(c["grid"]["pixelSize"], tie["grid"]["pixelSize"] + 1)
+            for scene in pack["scenes"]:
+                frame, = scene["goal"]
+                self.assertEqual(len(frame["pixels"]), scene["grid"]["columns"] * scene["grid"]["rows"] * 6)
+            self.assertEqual(pack["goal"], tie["goal"])
+
 
 def snapshot(*args):
     return subprocess.run([os.path.abspath(options.snapshot), "--textures", options.build_dir, *args],
