@@ -71,7 +71,7 @@ public:
     ~InExerciseShell()
     {
         putShell(before);
-        CurrScenario = scene;
+        setScene(scene);
         setUserScene(user);
         screenFramebuffer().redisplayRequested = redisplay;
     }

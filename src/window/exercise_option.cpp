@@ -63,7 +63,7 @@ void display()
     bool drawn = active->check.drawGoal(active->exercise, true, false, error);
     CheckResult result;
     if (drawn) result = active->check.check(*sceneScript(), sceneScript()->name());
-    CurrScenario = 's';
+    setScene('s');
     if (!drawn)
         message("%s\n", error.c_str());
     else
@@ -117,10 +117,10 @@ void startExercise()
     char shown = CurrScenario;
     {
         QuietMessages quiet;
-        CurrScenario = StartupScene;
+        setScene(StartupScene);
         for (unsigned char key : active->exercise.settings.keys) keyCallback(key, 0, 0);
     }
-    CurrScenario = shown;
+    setScene(shown);
     glutDisplayFunc(display);
     glutKeyboardFunc(keyboard);
 }
