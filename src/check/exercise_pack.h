@@ -9,16 +9,9 @@
 
 #include "answer_check.h"
 #include "exercise.h"
+#include "packed_pixels.h"
 
 // Draws what the pack needs in the shell prepareShell left.
 std::string packExercise(const Exercise& exercise, const CheckedGoal& goal);
-
-// A frame's pixels as the pack holds them: six hex digits a pixel drawn,
-// "------" one not, row by row from the bottom.
-std::string packedPixels(const CapturedFrame& frame);
-
-// Back into `frame`, whose grid is set: false unless `pixels` holds one
-// entry of packedPixels' for each of its pixels.
-bool unpackPixels(const std::string& pixels, CapturedFrame& frame);
 
 #endif
