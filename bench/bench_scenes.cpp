@@ -14,14 +14,14 @@ using benchmark::Counter;
 static void BM_scene(benchmark::State& state, char letter, int pixelSize, bool perspective)
 {
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = letter;
+    setScene(letter);
     PCTexMap = perspective;
     const long long before = sink::pixels;
     for (auto _ : state) displayCallback();
     const double points = (double)(sink::pixels - before);
     state.counters["points"] = Counter(points, Counter::kAvgIterations);
     state.counters["per_point"] = Counter(points, Counter::kIsRate | Counter::kInvert);
-    CurrScenario = 'i';
+    setScene('i');
     PCTexMap = false;
 }
 

@@ -78,11 +78,11 @@ static void BM_sceneInCpp(benchmark::State& state, int pixelSize)
     ManyMoreTrianglesInCpp scene;
     setUserScene(&scene);
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = 's';
+    setScene('s');
     const long long before = sink::pixels;
     for (auto _ : state) displayCallback();
     state.counters["points"] = Counter((double)(sink::pixels - before), Counter::kAvgIterations);
-    CurrScenario = 'i';
+    setScene('i');
     setUserScene(nullptr);
 }
 
@@ -132,12 +132,12 @@ static void BM_script(benchmark::State& state, std::string text, int pixelSize)
     script.setText("bench.lua", text);
     setUserScene(&script);
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = 's';
+    setScene('s');
     const long long before = sink::pixels;
     for (auto _ : state) displayCallback();
     if (!script.lastError().empty()) state.SkipWithError(script.lastError().c_str());
     state.counters["points"] = Counter((double)(sink::pixels - before), Counter::kAvgIterations);
-    CurrScenario = 'i';
+    setScene('i');
     setUserScene(nullptr);
 }
 

@@ -48,12 +48,12 @@ void BM_stages(benchmark::State& state, std::string stages)
     script.setText("bench.lua", stages + sceneC());
     setUserScene(&script);
     useWindowAtPixelSize(1);
-    CurrScenario = 's';
+    setScene('s');
     long long tested = TestedPixels;
     for (auto _ : state) displayCallback();
     if (!script.lastError().empty()) state.SkipWithError(script.lastError().c_str());
     state.counters["tested"] = Counter((double)(TestedPixels - tested), Counter::kAvgIterations);
-    CurrScenario = 'i';
+    setScene('i');
     setUserScene(nullptr);
 }
 

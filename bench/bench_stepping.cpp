@@ -16,27 +16,27 @@ namespace {
 void BM_step(benchmark::State& state, char letter, int pixelSize, StepCursor from, char key)
 {
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = letter;
+    setScene(letter);
     turnWorkbenchOn();
     QuietMessages quiet;
     for (auto _ : state) {
-        Step = from;
+        restoreStep(from);
         keyCallback((unsigned char)key, 0, 0);
         displayCallback();
     }
-    Step = StepCursor();
-    Workbench = false;
-    CurrScenario = 'i';
+    resetStepCursor();
+    setWorkbench(false);
+    setScene('i');
 }
 
 void BM_recordFrame(benchmark::State& state, char letter, int pixelSize)
 {
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = letter;
+    setScene(letter);
     long blocks = 0;
     for (auto _ : state) blocks += (long)recordFrame(0).blocks.size();
     benchmark::DoNotOptimize(blocks);
-    CurrScenario = 'i';
+    setScene('i');
 }
 
 const StepCursor WholeFrame = {};

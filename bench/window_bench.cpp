@@ -157,7 +157,7 @@ void timeFrameAndAlone(const FrameWork& work, double* frame, double* alone)
 void measureScene(char letter, int pixelSize)
 {
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = letter;
+    setScene(letter);
     FrameWork work = countWork();
     double frame, alone;
     timeFrameAndAlone(work, &frame, &alone);
@@ -171,10 +171,10 @@ void measureScene(char letter, int pixelSize)
 void measureSteps(char letter, int pixelSize)
 {
     useWindowAtPixelSize(pixelSize);
-    CurrScenario = letter;
+    setScene(letter);
     turnWorkbenchOn();
     QuietMessages quiet;
-    Step = {true, 0, 1, 10, false};
+    restoreStep({true, 0, 1, 10, false});
     int turn = 0;
     auto step = [&] {
         keyCallback((unsigned char)"=-"[turn++ % 2], 0, 0);
@@ -189,8 +189,8 @@ void measureSteps(char letter, int pixelSize)
     }
     printf("%-5c %5d   step key %9.3f ms\n", letter - 'a' + 'A', pixelSize, median(steps));
     fflush(stdout);
-    Step = StepCursor();
-    Workbench = false;
+    resetStepCursor();
+    setWorkbench(false);
 }
 
 // Runs once, when the window is first shown, and ends the process.

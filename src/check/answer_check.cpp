@@ -13,7 +13,7 @@ void redrawScript(SceneScript& script, FrameListener& listener)
 {
     script.printErrors = false;
     setUserScene(&script);
-    CurrScenario = 's';
+    setScene('s');
     redrawWith(listener);
 }
 

@@ -1,26 +1,12 @@
 #include "check_options.h"
 
-#include <getopt.h>
-
 #include "options.h"
 #include "quoted.h"
 #include "whole_number.h"
 
 namespace {
 
-enum { JunitOption = OwnOptions, DiffOption, JobsOption, PackOption };
-
 const int MaxJobs = 1024;
-
-const std::vector<struct option> CheckTable = {
-    {"json", no_argument, nullptr, JsonOption},
-    {"junit", required_argument, nullptr, JunitOption},
-    {"diff", required_argument, nullptr, DiffOption},
-    {"jobs", required_argument, nullptr, JobsOption},
-    {"textures", required_argument, nullptr, TexturesOption},
-    {"pack", no_argument, nullptr, PackOption},
-    {"output", required_argument, nullptr, 'o'},
-    {"help", no_argument, nullptr, 'h'}};
 
 bool nonEmpty(const char* option, const std::string& value, std::string& target, std::string& error)
 {
@@ -35,13 +21,13 @@ bool nonEmpty(const char* option, const std::string& value, std::string& target,
 bool take(int option, const std::string& value, CheckOptions& o, std::string& error)
 {
     switch (option) {
-    case 'h': o.help = true; return true;
+    case HelpOption: o.help = true; return true;
     case JsonOption: o.json = true; return true;
     case PackOption: o.pack = true; return true;
     case JunitOption: return nonEmpty("--junit", value, o.junit, error);
     case DiffOption: return nonEmpty("--diff", value, o.diff, error);
     case TexturesOption: return nonEmpty("--textures", value, o.textures, error);
-    case 'o': return nonEmpty("-o", value, o.output, error);
+    case OutputOption: return nonEmpty("-o", value, o.output, error);
     case JobsOption:
         if (parseCount(value, MaxJobs, o.jobs)) return true;
         error = "bad --jobs " + quoted(value) + ": give the number of processes, 1 ... " + std::to_string(MaxJobs);
@@ -74,17 +60,8 @@ std::string checkUsageText()
            "virtual pixel of every compared frame, and prints one line for each:\n"
            "'NAME: solved', 'NAME: 37 pixels differ (frame 1: 12 missing, 25 colour)'\n"
            "or 'NAME: FILE:LINE: message' for a script that fails.\n"
-           "\n"
-           "  --json           print one JSON object instead, with every differing\n"
-           "                   pixel and why it differs\n"
-           "  --junit FILE     also write JUnit XML, one test case a submission\n"
-           "  --diff DIR       also write a difference picture per submission, NAME.png\n"
-           "  --jobs N         check N submissions at a time, each in a process of its\n"
-           "                   own (default: the machine's processors)\n"
-           "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
-           "  --pack           write the exercise for the page, without its goal's script\n"
-           "  -o, --output FILE  where --pack writes it\n"
-           "  -h, --help       show this help and exit\n"
+           "\n" +
+           optionHelp(CheckProgram) +
            "\n"
            "Exit status: 0 every submission solved, 1 any not solved, 2 usage error,\n"
            "a bad exercise or an output that cannot be written.\n";
@@ -94,7 +71,7 @@ bool parseCheckOptions(int argc, char** argv, CheckOptions& options, std::string
 {
     std::vector<std::string> operands;
     auto taken = [&](int option, const std::string& value) { return take(option, value, options, error); };
-    if (!readOptions(argc, argv, CheckTable, taken, error, &operands)) return false;
+    if (!readOptions(argc, argv, CheckProgram, taken, error, &operands)) return false;
     if (options.help) return true;
     if (operands.empty()) {
         error = "no exercise: give EXERCISE SUBMISSION.lua..., see --help";

@@ -61,7 +61,7 @@ bool readKeys(const SettingValue& value, CheckSettings& settings, std::string& p
 
 bool readFrames(const SettingValue& value, CheckSettings& settings, std::string& problem)
 {
-    problem = "frames must be \"all\" or a list of frame numbers 1 ... " + std::to_string(MaxScriptFrames) +
+    problem = "frames must be \"all\" or a list of frame numbers 1 ... " + std::to_string(AnimationFrames) +
               ", e.g. frames = {1, 40}";
     if (value.kind == SettingValue::Text) {
         settings.allFrames = value.text == "all";
@@ -70,7 +70,7 @@ bool readFrames(const SettingValue& value, CheckSettings& settings, std::string&
     if (value.kind != SettingValue::Table || value.items.empty() || !value.fields.empty() || value.otherKeys)
         return false;
     for (const SettingValue& item : value.items) {
-        if (item.kind != SettingValue::Number || !item.whole || item.number < 1 || item.number > MaxScriptFrames)
+        if (item.kind != SettingValue::Number || !item.whole || item.number < 1 || item.number > AnimationFrames)
             return false;
         settings.frames.push_back((int)item.number);
     }

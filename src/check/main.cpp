@@ -122,7 +122,7 @@ int check(const CheckOptions& options, std::string& error)
 
 int main(int argc, char** argv)
 {
-    Workbench = true;
+    setWorkbench(true);
     return runProgram("pixelpipe-check", [&](std::string& error) {
         CheckOptions options;
         if (!parseCheckOptions(argc, argv, options, error)) return 2;

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "json_text.h"
 #include "libImage.h"
 #include "mygl.h"
 #include "screen_colour.h"
@@ -99,14 +100,6 @@ struct Evidence {
     std::string clippedJson, edgeJson, nearJson, tieJson, texelJson, cornerJson;
 };
 
-std::string number(double v)
-{
-    if (!std::isfinite(v)) return "null";
-    char text[32];
-    snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
-
 void note(bool& found, std::string& json, const std::string& what)
 {
     if (!found) json = what;
@@ -152,8 +145,8 @@ bool clippedCorner(const RecordedCorner& c)
 
 std::string cornerJson(const BlockRecord& b, const RecordedCorner& c)
 {
-    return "{\"block\": " + std::to_string(b.block) + ", \"corner_w\": " + number(c.clip[3]) +
-           ", \"corner_depth\": " + number(c.depth) + "}";
+    return jsonOpen("block", std::to_string(b.block)) + jsonField("corner_w", jsonNumber(c.clip[3])) +
+           jsonField("corner_depth", jsonNumber(c.depth)) + "}";
 }
 
 // Distance from corner k to the line through the other two, in virtual pixels.
@@ -202,11 +195,11 @@ void weighTexel(const BlockRecord& b, const PixelTest& t, Evidence& e)
 {
     const IMAGE* image = t.textured ? find_image(b.texture.c_str()) : nullptr;
     if (!image || !image->data || !onTexelEdge(image, t.texCoord[0], t.texCoord[1])) return;
+    const int size[2] = {image->xsize, image->ysize};
     note(e.texelEdge, e.texelJson,
-         "{\"block\": " + std::to_string(b.block) + ", \"tex_coord\": [" + number(t.texCoord[0]) + ", " +
-             number(t.texCoord[1]) + "], \"texture_size\": [" + std::to_string(image->xsize) + ", " +
-             std::to_string(image->ysize) + "], \"clamp\": " + (b.clamp ? "true" : "false") +
-             ", \"tolerance\": " + number(TexelEdgeTolerance) + "}");
+         jsonOpen("block", std::to_string(b.block)) + jsonField("tex_coord", jsonList(t.texCoord, 2)) +
+             jsonField("texture_size", jsonList(size, 2)) + jsonField("clamp", jsonTruth(b.clamp)) +
+             jsonField("tolerance", jsonNumber(TexelEdgeTolerance)) + "}");
 }
 
 // One pixel test of a triangle: its weights and depth at the pixel.
@@ -215,21 +208,20 @@ void weighTest(const BlockRecord& b, const PixelTest& t, bool reachedInGl, doubl
     bool inside = t.verdict != Verdict::Outside;
     if (inside || reachedInGl) weighCorners(b, e);
     if (inside && outsideDepthRange(t.depth))
-        note(e.clipped, e.clippedJson, "{\"block\": " + std::to_string(b.block) + ", \"depth\": " + number(t.depth) + "}");
+        note(e.clipped, e.clippedJson, jsonOpen("block", std::to_string(b.block)) + jsonField("depth", jsonNumber(t.depth)) + "}");
     double nearest = INFINITY, deepest = 0;
     for (int k = 0; k < 3; k++) {
         if (inside && t.weights[k] == 0.0f)
             note(e.onEdge, e.edgeJson,
-                 "{\"block\": " + std::to_string(b.block) + ", \"weights\": [" + number(t.weights[0]) + ", " +
-                     number(t.weights[1]) + ", " + number(t.weights[2]) + "]}");
+                 jsonOpen("block", std::to_string(b.block)) + jsonField("weights", jsonList(t.weights, 3)) + "}");
         double distance = t.weights[k] * altitude(b, k);   // signed, in virtual pixels
         nearest = std::fmin(nearest, std::fabs(distance));
         deepest = std::fmin(deepest, distance);
     }
     if (nearest < snap && deepest > -snap)
         note(e.nearEdge, e.nearJson,
-             "{\"block\": " + std::to_string(b.block) + ", \"edge_distance\": " + number(nearest) +
-                 ", \"step\": " + number(snap) + "}");
+             jsonOpen("block", std::to_string(b.block)) + jsonField("edge_distance", jsonNumber(nearest)) +
+                 jsonField("step", jsonNumber(snap)) + "}");
     if (inside || reachedInGl) weighTexel(b, t, e);
 }
 
@@ -241,8 +233,7 @@ void weighPoints(const BlockRecord& b, bool reachedInGl, int x, int y, double sn
             note(e.clipped, e.clippedJson, cornerJson(b, c));
         if (pointTieAt(c, x, y, snap))
             note(e.nearEdge, e.nearJson,
-                 "{\"block\": " + std::to_string(b.block) + ", \"point\": [" + number(c.pixel[0]) + ", " +
-                     number(c.pixel[1]) + "]}");
+                 jsonOpen("block", std::to_string(b.block)) + jsonField("point", jsonList(c.pixel, 2)) + "}");
     }
 }
 
@@ -258,9 +249,11 @@ void weighDepths(const PixelTest* first, const PixelTest* last, Evidence& e)
         for (const PixelTest* b = a + 1; b != last; b++) {
             if (a->block == b->block || a->verdict == Verdict::Outside || b->verdict == Verdict::Outside) continue;
             if (!(std::fabs(a->depth - b->depth) <= DepthTieTolerance)) continue;
+            const int blocks[2] = {a->block, b->block};
+            const float depths[2] = {a->depth, b->depth};
             note(e.depthTie, e.tieJson,
-                 "{\"blocks\": [" + std::to_string(a->block) + ", " + std::to_string(b->block) + "], \"depths\": [" +
-                     number(a->depth) + ", " + number(b->depth) + "], \"tolerance\": " + number(DepthTieTolerance) + "}");
+                 jsonOpen("blocks", jsonList(blocks, 2)) + jsonField("depths", jsonList(depths, 2)) +
+                     jsonField("tolerance", jsonNumber(DepthTieTolerance)) + "}");
             return;
         }
 }
@@ -352,7 +345,7 @@ void causeAt(const ComparedFrame& frame, const Replays& gl, int subpixelBits, in
 {
     if (pastDepthBuffer(frame, gl, x, y)) {
         p.cause = Cause::BufferEdge;
-        p.evidence = "{\"depth_buffer_ends_at\": " + std::to_string(MAXPIX - 1) + "}";
+        p.evidence = jsonOpen("depth_buffer_ends_at", std::to_string(MAXPIX - 1)) + "}";
         return;
     }
     Evidence e;

@@ -10,7 +10,8 @@ const int PixelsListed = 20;   // in the text; the JSON lists every one
 
 std::string rgbList(const unsigned char* c)
 {
-    return "[" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + "]";
+    const int rgb[3] = {c[0], c[1], c[2]};
+    return jsonList(rgb, 3);
 }
 
 std::string rgbText(const unsigned char* c)
@@ -36,12 +37,12 @@ std::string causesText(const Comparison& c)
 
 std::string lesserCauseJson(const DifferingPixel& p)
 {
-    return p.alsoRounding ? ", \"and\": \"rounding\"" : "";
+    return p.alsoRounding ? jsonField("and", jsonString("rounding")) : "";
 }
 
 std::string evidenceJson(const DifferingPixel& p)
 {
-    return p.evidence.empty() ? "" : ", \"evidence\": " + p.evidence;
+    return p.evidence.empty() ? "" : jsonField("evidence", p.evidence);
 }
 
 // "perspective", "perspective and rounding", "depth_tie {...}".
@@ -60,10 +61,11 @@ std::string pixelText(const DifferingPixel& p)
 
 std::string pixelJson(const DifferingPixel& p)
 {
-    return "{\"pixel\": [" + std::to_string(p.x) + ", " + std::to_string(p.y) + "], \"kind\": \"" +
-           differenceName(p.kind) + "\", \"pixelpipe\": " + rgbList(p.pixelpipe) + ", \"gl\": " + rgbList(p.gl) +
-           ", \"cause\": \"" + causeName(p.cause) + "\"" + lesserCauseJson(p) + evidenceJson(p) +
-           ", \"block\": " + std::to_string(p.block) + ", \"gl_block\": " + std::to_string(p.glBlock) + "}";
+    const int pixel[2] = {p.x, p.y};
+    return jsonOpen("pixel", jsonList(pixel, 2)) + jsonField("kind", jsonString(differenceName(p.kind))) +
+           jsonField("pixelpipe", rgbList(p.pixelpipe)) + jsonField("gl", rgbList(p.gl)) +
+           jsonField("cause", jsonString(causeName(p.cause))) + lesserCauseJson(p) + evidenceJson(p) +
+           jsonField("block", std::to_string(p.block)) + jsonField("gl_block", std::to_string(p.glBlock)) + "}";
 }
 
 std::string frameText(const ComparedFrame& frame)
@@ -86,16 +88,16 @@ std::string comparisonText(const std::string& renderer, const ComparedFrame& fra
 
 std::string comparisonJson(const std::string& renderer, const ComparedFrame& frame, const Comparison& c)
 {
-    std::string text = "{\"renderer\": " + jsonString(renderer);
-    text += ", \"frame\": " + std::to_string(frame.record.frame) + ", \"frames\": " + std::to_string(frame.record.frames);
-    text += ", \"grid\": [" + std::to_string(frame.columns()) + ", " + std::to_string(frame.rows()) + "]";
-    text += ", \"counts\": {";
+    const int grid[2] = {frame.columns(), frame.rows()};
+    std::string text = jsonOpen("renderer", jsonString(renderer));
+    text += jsonField("frame", std::to_string(frame.record.frame)) + jsonField("frames", std::to_string(frame.record.frames));
+    text += jsonField("grid", jsonList(grid, 2));
+    std::string counts, causes;
     for (int k = 0; k < DifferenceKinds; k++)
-        text += std::string(k ? ", " : "") + "\"" + differenceName((Difference)k) + "\": " + std::to_string(c.counts[k]);
-    text += "}, \"causes\": {";
+        counts += (k ? ", " : "") + jsonString(differenceName((Difference)k)) + ": " + std::to_string(c.counts[k]);
     for (int k = 0; k < CauseKinds; k++)
-        text += std::string(k ? ", " : "") + "\"" + causeName((Cause)k) + "\": " + std::to_string(c.causes[k]);
-    text += "}, \"pixels\": [";
+        causes += (k ? ", " : "") + jsonString(causeName((Cause)k)) + ": " + std::to_string(c.causes[k]);
+    text += jsonField("counts", "{" + counts + "}") + jsonField("causes", "{" + causes + "}") + ", \"pixels\": [";
     for (size_t i = 0; i < c.pixels.size(); i++) text += (i ? ",\n  " : "\n  ") + pixelJson(c.pixels[i]);
     return text + "]}\n";
 }
@@ -112,11 +114,20 @@ std::string referenceText(const std::string& renderer, const Replays& gl, const 
 
 std::string referenceJson(const std::string& renderer, const Replays& gl, const DifferingPixel& p)
 {
-    std::string text = "{\"renderer\": " + jsonString(renderer) + ", \"gl\": " + rgbList(p.gl);
-    text += ", \"gl_block\": " + std::to_string(p.glBlock) + ", \"kind\": \"" + differenceName(p.kind) + "\"";
-    text += ", \"cause\": " + (p.kind == Difference::Same ? std::string("null") : "\"" + std::string(causeName(p.cause)) + "\"");
+    std::string text = jsonOpen("renderer", jsonString(renderer)) + jsonField("gl", rgbList(p.gl));
+    text += jsonField("gl_block", std::to_string(p.glBlock)) + jsonField("kind", jsonString(differenceName(p.kind)));
+    text += jsonField("cause", p.kind == Difference::Same ? "null" : jsonString(causeName(p.cause)));
     text += lesserCauseJson(p) + evidenceJson(p);
-    text += ", \"sample_point\": " + rgbList(colourAt(gl.samplePoint.picture, p.x, p.y));
-    text += ", \"perspective\": " + rgbList(colourAt(gl.interpolation.picture, p.x, p.y));
+    text += jsonField("sample_point", rgbList(colourAt(gl.samplePoint.picture, p.x, p.y)));
+    text += jsonField("perspective", rgbList(colourAt(gl.interpolation.picture, p.x, p.y)));
     return text + "}";
+}
+
+std::string causeLegendJson()
+{
+    std::string text = "[";
+    for (int k = 0; k < CauseKinds; k++)
+        text += (k ? ", " : "") + jsonOpen("cause", jsonString(causeName((Cause)k))) +
+                jsonField("colour", rgbList(causeColour((Cause)k))) + "}";
+    return text + "]";
 }

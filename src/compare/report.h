@@ -14,4 +14,7 @@ std::string comparisonJson(const std::string& renderer, const ComparedFrame& fra
 std::string referenceText(const std::string& renderer, const Replays& gl, const DifferingPixel& p);
 std::string referenceJson(const std::string& renderer, const Replays& gl, const DifferingPixel& p);
 
+// causeLegend's colours as JSON: [{"cause": "sample_point", "colour": [0, 114, 178]}, ...].
+std::string causeLegendJson();
+
 #endif

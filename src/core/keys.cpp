@@ -10,7 +10,13 @@
 #include "user_scene.h"
 #include "workbench.h"
 
-bool Workbench = false;
+static bool WorkbenchOn = false;
+const bool& Workbench = WorkbenchOn;
+
+void setWorkbench(bool on)
+{
+    WorkbenchOn = on;
+}
 
 namespace {
 
@@ -22,7 +28,7 @@ void wholeFrame()
 
 void chooseScene(unsigned char key)
 {
-    CurrScenario = (char)key;
+    setScene((char)key);
     message("scenario '%c'\n", key);
     wholeFrame();
 }
@@ -33,7 +39,7 @@ void showUserScene(unsigned char key)
     UserScene* scene = userScene();
     if (!scene) return;
     scene->reload();
-    CurrScenario = (char)key;
+    setScene((char)key);
     message("scene '%s'\n", scene->name().c_str());
     wholeFrame();
 }

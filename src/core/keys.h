@@ -19,7 +19,8 @@ struct KeyCommand {
 // Whether the workbench keys work: in the snapshot program and the page
 // always, in the window when it is started with an option that asks for
 // them. Started without arguments the window takes only the other keys.
-extern bool Workbench;
+extern const bool& Workbench;
+void setWorkbench(bool on);
 
 // The command `key` runs, or null if the key does nothing: here, or with
 // the workbench keys or without them.

@@ -17,8 +17,14 @@ int PixelSize = 20;
 int VirtWidth = 0;
 int VirtHeight = 0;
 int Grid = 1;
-char CurrScenario = StartupScene;
+static char Scene = StartupScene;
+const char& CurrScenario = Scene;
 bool PCTexMap = false;
+
+void setScene(char letter)
+{
+    Scene = letter;
+}
 
 bool onGrid(int x, int y)
 {

@@ -13,7 +13,7 @@ const int MaxPixelSize = 40;
 extern int VirtWidth;       // RealWidth / PixelSize
 extern int VirtHeight;      // RealHeight / PixelSize
 extern int Grid;            // grid overlay on (non-zero) or off
-extern char CurrScenario;   // letter of the scene every frame draws
+extern const char& CurrScenario;   // letter of the scene every frame draws
 extern bool PCTexMap;       // perspective-correct texture coordinates
 
 // Whether virtual pixel (x, y) is on the grid: 0 <= x <= VirtWidth and
@@ -42,6 +42,11 @@ void frameBegins(int frame, int frames);
 void FrameClear();
 void FrameGrid();
 void FrameSwap();
+
+// Makes scene `letter` the one every frame draws, untold: the next display
+// draws it. The scene keys and the user's scene choose it so, and front
+// ends and tests that start elsewhere.
+void setScene(char letter);
 
 // How messages and the pixel history name scene `letter` ('s': the user's
 // scene, by its own name).

@@ -17,5 +17,5 @@ UserScene* userScene()
 void startWithUserScene(UserScene* scene)
 {
     installed = scene;
-    CurrScenario = 's';
+    setScene('s');
 }

@@ -81,7 +81,7 @@ std::string eventJson(const PixelEvent& e)
     std::string text = "{\"block\": " + std::to_string(e.block);
     text += sourceFields(e);
     text += jsonField("frame", std::to_string(e.frame));
-    text += jsonField("type", e.type == POINTS ? "\"point\"" : "\"triangle\"");
+    text += jsonField("type", jsonPrimitive(e.type));
     text += jsonField("verdict", std::string("\"") + verdictName(e.verdict) + "\"");
     if (e.verdict != Verdict::Outside) text += jsonField("colour", jsonList(e.colour, 3));
     text += stagesField(e);

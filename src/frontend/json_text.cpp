@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mygl.h"
 #include "utf8_sequence.h"
 
 namespace {
@@ -116,6 +117,24 @@ std::string jsonNumber(float f)
     return text;
 }
 
+std::string jsonNumber(double d)
+{
+    if (!std::isfinite(d)) return "null";
+    char text[32];
+    snprintf(text, sizeof text, "%.9g", d);
+    return text;
+}
+
+std::string jsonTruth(bool b)
+{
+    return b ? "true" : "false";
+}
+
+std::string jsonPrimitive(int type)
+{
+    return type == POINTS ? "\"points\"" : "\"triangles\"";
+}
+
 void appendJsonList(std::string& out, const float* values, int count)
 {
     out += '[';
@@ -181,6 +200,11 @@ std::string jsonString(const std::string& text)
     std::string out;
     appendJsonString(out, text);
     return out;
+}
+
+std::string jsonOpen(const char* name, const std::string& value)
+{
+    return std::string("{\"") + name + "\": " + value;
 }
 
 std::string jsonField(const char* name, const std::string& value)

@@ -1,4 +1,5 @@
-// The pieces the snapshot program's JSON is written with. Floats have nine
+// The pieces every JSON of pixelpipe's is written with: the history, the
+// timeline, the comparison with GL and the page's. Floats have nine
 // significant digits, enough to read back the same float; what is not
 // finite is null.
 #ifndef JSON_TEXT_H
@@ -9,6 +10,11 @@
 #include "call_source.h"
 
 std::string jsonNumber(float f);
+std::string jsonNumber(double d);
+std::string jsonTruth(bool b);
+// A block's primitive as myBegin names it, lower case: "points" or
+// "triangles".
+std::string jsonPrimitive(int type);
 std::string jsonList(const float* values, int count);
 std::string jsonList(const int* values, int count);
 std::string jsonString(const std::string& text);
@@ -24,6 +30,10 @@ void appendJsonString(std::string& out, const std::string& text);
 // {"file": ..., "line": ...} for a script line, null for none.
 std::string jsonSource(const SourceLine& source);
 void appendJsonSource(std::string& out, const SourceLine& source);
+
+// "{\"name\": value", an object opened with its first field; jsonField
+// adds the others, and "}" closes it.
+std::string jsonOpen(const char* name, const std::string& value);
 
 // ", \"name\": value", to follow the first field of an object.
 std::string jsonField(const char* name, const std::string& value);

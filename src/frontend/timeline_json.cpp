@@ -95,7 +95,7 @@ void blockJson(std::string& out, const BlockRecord& b, MatrixJson& modelview, Ma
     out += "{\"block\": ";
     appendJsonNumber(out, (long)b.block);
     field(out, "type");
-    out += b.type == POINTS ? "\"points\"" : "\"triangle\"";
+    out += jsonPrimitive(b.type);
     field(out, "corners");
     out += '[';
     for (size_t i = 0; i < b.corners.size(); i++) {

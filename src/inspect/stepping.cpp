@@ -17,7 +17,8 @@
 #include "shell.h"
 #include "text_format.h"
 
-StepCursor Step;
+static StepCursor Cursor;
+const StepCursor& Step = Cursor;
 
 namespace {
 
@@ -31,9 +32,9 @@ public:
     explicit StepListener(bool toScreen) : toScreen(toScreen)
     {
         frames = frameCount(CurrScenario);
-        view.frame = std::min(Step.frame ? Step.frame : frames, frames);
-        cursorBlock = Step.on ? Step.block : INT_MAX;
-        cursorTest = Step.on ? Step.test : -1;
+        view.frame = std::min(Cursor.frame ? Cursor.frame : frames, frames);
+        cursorBlock = Cursor.on ? Cursor.block : INT_MAX;
+        cursorTest = Cursor.on ? Cursor.test : -1;
     }
 
     bool drawsIn(int frame) override { return frame == view.frame; }
@@ -74,7 +75,7 @@ public:
     bool pixelSet(int x, int y, const float* rgb) override
     {
         if (frame == view.frame && !colours.empty()) std::copy(rgb, rgb + 3, colourAt(x, y));
-        return showing() && !Step.depthView && !Step.differenceView;
+        return showing() && !Cursor.depthView && !Cursor.differenceView;
     }
 
     bool gridDrawn() override { return showing(); }
@@ -83,9 +84,9 @@ public:
     {
         if (frame == view.frame) view.depth = captureDepth();
         if (!showing()) return false;
-        if (Step.depthView) drawDepthPicture(view.depth);
-        if (Step.differenceView) drawDifferencePicture(difference);
-        if ((Step.depthView || Step.differenceView) && Grid) DrawPixelGrid();
+        if (Cursor.depthView) drawDepthPicture(view.depth);
+        if (Cursor.differenceView) drawDifferencePicture(difference);
+        if ((Cursor.depthView || Cursor.differenceView) && Grid) DrawPixelGrid();
         if (view.atTest) ring(view.event.x, view.event.y);
         return true;
     }
@@ -118,8 +119,8 @@ private:
     {
         float colour[3];
         std::copy(ringed, ringed + 3, colour);
-        if (Step.depthView) depthColour(view.depth, view.depth.at(x, y), colour);
-        if (Step.differenceView) differenceColour(difference, x, y, colour);
+        if (Cursor.depthView) depthColour(view.depth, view.depth.at(x, y), colour);
+        if (Cursor.differenceView) differenceColour(difference, x, y, colour);
         ScreenPointSize((float)(PixelSize + 2 * Ring));
         setpixel(x, y, Highlight[0], Highlight[1], Highlight[2]);
         ScreenPointSize((float)PixelSize);
@@ -139,8 +140,8 @@ long position(const FrameRecord& r)
 {
     long p = 0;
     for (const BlockRecord& b : r.blocks) {
-        if (b.block < Step.block) p += b.tested;
-        if (b.block == Step.block) return p + (Step.test < 0 ? b.tested : std::min<long>(Step.test, b.tested));
+        if (b.block < Cursor.block) p += b.tested;
+        if (b.block == Cursor.block) return p + (Cursor.test < 0 ? b.tested : std::min<long>(Cursor.test, b.tested));
     }
     return p;
 }
@@ -156,18 +157,18 @@ long totalTests(const FrameRecord& r)
 // tests reach that far; at the end of a block when p is its last test.
 void placeAt(const FrameRecord& r, long p)
 {
-    Step.on = true;
+    Cursor.on = true;
     long start = 0;
     for (const BlockRecord& b : r.blocks) {
         if (b.tested > 0 && p <= start + b.tested) {
-            Step.block = b.block;
-            Step.test = p == start + b.tested ? -1 : (int)(p - start);
+            Cursor.block = b.block;
+            Cursor.test = p == start + b.tested ? -1 : (int)(p - start);
             return;
         }
         start += b.tested;
     }
-    Step.block = r.blocks.empty() ? 0 : r.blocks.back().block;
-    Step.test = -1;
+    Cursor.block = r.blocks.empty() ? 0 : r.blocks.back().block;
+    Cursor.test = -1;
 }
 
 int lastBlock(const FrameRecord& r)
@@ -177,26 +178,26 @@ int lastBlock(const FrameRecord& r)
 
 void nextBlock(const FrameRecord& r)
 {
-    if (!Step.on) {
-        Step = {true, Step.frame, std::min(1, lastBlock(r)), -1, Step.depthView, Step.differenceView};
+    if (!Cursor.on) {
+        Cursor = {true, Cursor.frame, std::min(1, lastBlock(r)), -1, Cursor.depthView, Cursor.differenceView};
         return;
     }
-    if (Step.test < 0) Step.block = std::min(Step.block + 1, lastBlock(r));
-    Step.test = -1;
+    if (Cursor.test < 0) Cursor.block = std::min(Cursor.block + 1, lastBlock(r));
+    Cursor.test = -1;
 }
 
 void previousBlock(const FrameRecord& r)
 {
-    int from = Step.on ? Step.block : lastBlock(r);
-    Step.on = true;
-    Step.block = std::max(from - 1, 0);
-    Step.test = -1;
+    int from = Cursor.on ? Cursor.block : lastBlock(r);
+    Cursor.on = true;
+    Cursor.block = std::max(from - 1, 0);
+    Cursor.test = -1;
 }
 
 void moveTests(const FrameRecord& r, long by)
 {
     long total = totalTests(r);
-    long from = Step.on ? position(r) : (by > 0 ? 0 : total);
+    long from = Cursor.on ? position(r) : (by > 0 ? 0 : total);
     placeAt(r, std::max(0L, std::min(from + by, total)));
 }
 
@@ -209,7 +210,7 @@ const char* typeName(int type)
 
 bool stepping()
 {
-    return Step.on || Step.depthView || Step.differenceView;
+    return Cursor.on || Cursor.depthView || Cursor.differenceView;
 }
 
 StepView viewStep()
@@ -222,19 +223,19 @@ StepView viewStep()
 void drawStep()
 {
     StepListener drawer(true);
-    if (Step.differenceView) drawer.difference = differenceFromPipeline();
+    if (Cursor.differenceView) drawer.difference = differenceFromPipeline();
     redrawWith(drawer);
 }
 
 std::string stepText(const StepView& v)
 {
-    if (!Step.on) return format("step: the whole frame, %d block%s\n", v.blocks, v.blocks == 1 ? "" : "s");
-    if (Step.block < 1 || Step.block > v.blocks) return format("step: before block 1 of %d\n", v.blocks);
-    if (Step.test < 0)
-        return format("step: after block %d of %d, %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", Step.block,
+    if (!Cursor.on) return format("step: the whole frame, %d block%s\n", v.blocks, v.blocks == 1 ? "" : "s");
+    if (Cursor.block < 1 || Cursor.block > v.blocks) return format("step: before block 1 of %d\n", v.blocks);
+    if (Cursor.test < 0)
+        return format("step: after block %d of %d, %s: %ld tested, %ld inside, %ld drawn, %ld hidden\n", Cursor.block,
                       v.blocks, typeName(v.type), v.tests, v.inside, v.drawn, v.hidden);
     std::string text =
-        format("step: block %d of %d, %s, test %d of %ld", Step.block, v.blocks, typeName(v.type), Step.test, v.tests);
+        format("step: block %d of %d, %s, test %d of %ld", Cursor.block, v.blocks, typeName(v.type), Cursor.test, v.tests);
     if (!v.atTest) return text + ", none yet\n";
     return text + format(": pixel (%d, %d)\n", v.event.x, v.event.y) + eventText(v.event, (float)PixelSize);
 }
@@ -248,14 +249,24 @@ static void tellStep()
 
 static void tellDepthView()
 {
-    message("%s", Step.depthView ? depthRangeText(viewStep().depth).c_str() : "depth view off\n");
+    message("%s", Cursor.depthView ? depthRangeText(viewStep().depth).c_str() : "depth view off\n");
 }
 
 void wholeFrame()
 {
-    Step.on = false;
-    Step.block = 0;
-    Step.test = -1;
+    Cursor.on = false;
+    Cursor.block = 0;
+    Cursor.test = -1;
+}
+
+void resetStepCursor()
+{
+    Cursor = StepCursor();
+}
+
+void restoreStep(const StepCursor& saved)
+{
+    Cursor = saved;
 }
 
 namespace {
@@ -268,7 +279,7 @@ public:
 
     void stepBlocks(int by) override
     {
-        FrameRecord record = recordFrame(Step.frame, false);
+        FrameRecord record = recordFrame(Cursor.frame, false);
         if (by > 0) nextBlock(record);
         else previousBlock(record);
         tellStep();
@@ -276,7 +287,7 @@ public:
 
     void stepTests(int by) override
     {
-        moveTests(recordFrame(Step.frame, false), by);
+        moveTests(recordFrame(Cursor.frame, false), by);
         tellStep();
     }
 
@@ -290,16 +301,16 @@ public:
     // the other.
     void toggleDepthView() override
     {
-        Step.depthView = !Step.depthView;
-        Step.differenceView = Step.differenceView && !Step.depthView;
+        Cursor.depthView = !Cursor.depthView;
+        Cursor.differenceView = Cursor.differenceView && !Cursor.depthView;
         tellDepthView();
     }
 
     void toggleDifferenceView() override
     {
-        Step.differenceView = !Step.differenceView;
-        Step.depthView = Step.depthView && !Step.differenceView;
-        message("%s", Step.differenceView ? differenceText(differenceFromPipeline()).c_str() : "difference view off\n");
+        Cursor.differenceView = !Cursor.differenceView;
+        Cursor.depthView = Cursor.depthView && !Cursor.differenceView;
+        message("%s", Cursor.differenceView ? differenceText(differenceFromPipeline()).c_str() : "difference view off\n");
     }
 
     void wholeFrame() override { ::wholeFrame(); }
@@ -315,30 +326,30 @@ WorkbenchTools& stepCursorTools()
 
 void turnWorkbenchOn()
 {
-    Workbench = true;
+    setWorkbench(true);
     setWorkbenchTools(&stepCursorTools());
 }
 
 void stepInFrame(int frame)
 {
-    Step.frame = frame;
+    Cursor.frame = frame;
 }
 
 void depthViewOn()
 {
-    Step.depthView = true;
-    Step.differenceView = false;
+    Cursor.depthView = true;
+    Cursor.differenceView = false;
 }
 
 void differenceViewOn()
 {
-    Step.differenceView = true;
-    Step.depthView = false;
+    Cursor.differenceView = true;
+    Cursor.depthView = false;
 }
 
 bool placeStep(int block, int test, std::string& problem)
 {
-    FrameRecord record = recordFrame(Step.frame, false);
+    FrameRecord record = recordFrame(Cursor.frame, false);
     int blocks = (int)record.blocks.size();
     if (block < 1 || block > blocks) {
         problem = "the frame has " + (blocks ? "blocks 1 ... " + std::to_string(blocks) : std::string("no blocks"));
@@ -349,19 +360,19 @@ bool placeStep(int block, int test, std::string& problem)
         problem = "block " + std::to_string(block) + " has " + std::to_string(tests) + " pixel tests";
         return false;
     }
-    Step.on = true;
-    Step.block = block;
-    Step.test = test;
+    Cursor.on = true;
+    Cursor.block = block;
+    Cursor.test = test;
     return true;
 }
 
 void stepTo(int block, int test)
 {
-    FrameRecord record = recordFrame(Step.frame, false);
-    Step.on = true;
-    Step.block = std::max(0, std::min(block, lastBlock(record)));
-    Step.test = test;
+    FrameRecord record = recordFrame(Cursor.frame, false);
+    Cursor.on = true;
+    Cursor.block = std::max(0, std::min(block, lastBlock(record)));
+    Cursor.test = test;
     for (const BlockRecord& b : record.blocks)
-        if (b.block == Step.block && test >= b.tested) Step.test = -1;
+        if (b.block == Cursor.block && test >= b.tested) Cursor.test = -1;
     tellStep();
 }

@@ -22,7 +22,8 @@ struct StepCursor {
     bool differenceView = false;   // where the scene's stages differ from the pipeline's
 };
 
-extern StepCursor Step;
+// The cursor, moved only by the functions below and the workbench keys.
+extern const StepCursor& Step;
 
 // Whether the screen shows a step, the depth view or the difference view,
 // not the plain frame.
@@ -75,5 +76,12 @@ bool placeStep(int block, int test, std::string& problem);
 
 // Back to the whole frame, as after '0'.
 void wholeFrame();
+
+// The cursor as at start-up: the whole of the last frame, no view.
+void resetStepCursor();
+
+// The cursor put back as `saved` had it, untold and unchecked: for a
+// measurement that starts every round from one known cursor.
+void restoreStep(const StepCursor& saved);
 
 #endif

@@ -71,9 +71,10 @@ static bool writePictures(const ReferenceOptions& options, const ComparedFrame& 
 static int compareFrameOrThrow(const ReferenceOptions& options, std::string& error)
 {
     const Options& scene = options.scene;
-    if (!installSceneScript(scene, error) || !openTextureFolder(scene.textures, error)) return 1;
+    bool scriptRead = scene.scene.empty() || useSceneScript(scene.scene, false, error);
+    if (!scriptRead || !openTextureFolder(scene.textures, error)) return 1;
     pressKeys(scene);
-    if (int status = checkSceneScript(scene, error)) return status;
+    if (int status = checkSceneScript(scene.frame, error)) return status;
     if (scene.history && !historyOnGrid(scene, error)) return 2;
     ComparedFrame frame = recordComparedFrame(scene.frame);
     GlSide gl;
@@ -98,8 +99,7 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
     try {
         return compareFrameOrThrow(options, error);
     } catch (const std::bad_alloc&) {
-        error = "no memory to compare a " + std::to_string(options.scene.width) + " x " +
-                std::to_string(options.scene.height) + " window; give a smaller --window";
+        error = windowOutOfMemory(options.scene, "to compare");
         return 1;
     }
 }
@@ -107,12 +107,12 @@ static int compareFrame(const ReferenceOptions& options, std::string& error)
 int main(int argc, char** argv)
 {
     // The keys are the snapshot program's, 's' among them.
-    Workbench = true;
+    setWorkbench(true);
     return runProgram("pixelpipe-reference", [&](std::string& error) {
         ReferenceOptions options;
         if (!parseReferenceOptions(argc, argv, options, error)) return 2;
         if (!options.scene.help) return compareFrame(options, error);
-        message("%s", ReferenceUsageText);
+        message("%s", referenceUsageText().c_str());
         return 0;
     });
 }

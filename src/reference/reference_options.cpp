@@ -10,59 +10,22 @@
 #include "keys.h"
 #include "quoted.h"
 
-const char* const ReferenceUsageText =
-    "Usage: pixelpipe-reference [OPTION]...\n"
-    "Draws a frame of pixelpipe's scene again with a real OpenGL pipeline (Mesa's\n"
-    "software GL, offscreen, no display needed), compares the two pictures pixel\n"
-    "by pixel and says why each differing pixel differs. Prints GL's renderer,\n"
-    "the counts and the causes.\n"
-    "\n"
-    "  --window WxH     window size in screen pixels (default 600x400)\n"
-    "  --keys KEYS      the window's keys, pressed in order, e.g. 'c', 'tg', '/c'\n"
-    "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
-    "                   instead of the last one\n"
-    "  --pixel-size N   start at virtual pixel size N (1 ... 40) instead of 20\n"
-    "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .)\n"
-    "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
-    "  -o, --output FILE  GL's picture at the window's scale with its grid\n"
-    "                   (.png or .ppm)\n"
-    "  --diff FILE      the difference picture: same pixels grey, only in\n"
-    "                   pixelpipe magenta, only in GL cyan, colour differs yellow\n"
-    "  --diff-by WHAT   kind (as above, the default) or cause: each differing\n"
-    "                   pixel in its cause's colour, as the legend line says\n"
-    "  --virtual        write -o and --diff with one pixel a virtual pixel,\n"
-    "                   without the grid\n"
-    "  --align LIST     GL follows pixelpipe's conventions in -o and --diff:\n"
-    "                   sample_point (sample at integer virtual coordinates),\n"
-    "                   perspective (interpolate as pixelpipe does), clipping\n"
-    "                   (draw pixelpipe's triangles unclipped), comma-separated;\n"
-    "                   the counts are always GL's own\n"
-    "  --json           print the comparison as one JSON object\n"
-    "  --history X,Y    print what pixelpipe did at virtual pixel (X, Y) and\n"
-    "                   what GL drew there (with --json as JSON)\n"
-    "  -h, --help       show this help and exit\n"
-    "\n"
-    "Causes: sample_point, perspective, fill_rule, rounding, clipping, depth_tie,\n"
-    "texel_boundary, buffer_edge, unexplained.\n"
-    "Exit status: 0 done, 1 failure (GL, files, a script), 2 usage error.\n";
+std::string referenceUsageText()
+{
+    return "Usage: pixelpipe-reference [OPTION]...\n"
+           "Draws a frame of pixelpipe's scene again with a real OpenGL pipeline (Mesa's\n"
+           "software GL, offscreen, no display needed), compares the two pictures pixel\n"
+           "by pixel and says why each differing pixel differs. Prints GL's renderer,\n"
+           "the counts and the causes.\n"
+           "\n" +
+           optionHelp(ReferenceProgram) +
+           "\n"
+           "Causes: sample_point, perspective, fill_rule, rounding, clipping, depth_tie,\n"
+           "texel_boundary, buffer_edge, unexplained.\n"
+           "Exit status: 0 done, 1 failure (GL, files, a script), 2 usage error.\n";
+}
 
 namespace {
-
-enum { DiffOption = OwnOptions, AlignOption, DiffByOption };
-
-// The snapshot's options but those that draw less than the whole frame or
-// another picture of it, and this program's own.
-std::vector<struct option> optionTable()
-{
-    std::vector<struct option> table;
-    for (const struct option& o : SnapshotOptions)
-        if (o.val != StepOption && o.val != DepthOption && o.val != TimelineOption && o.val != FramesOption)
-            table.push_back(o);
-    table.push_back({"diff", required_argument, nullptr, DiffOption});
-    table.push_back({"align", required_argument, nullptr, AlignOption});
-    table.push_back({"diff-by", required_argument, nullptr, DiffByOption});
-    return table;
-}
 
 bool parseAlign(const std::string& list, Conventions& align)
 {
@@ -126,7 +89,7 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
     Options& scene = options.scene;
     auto take = [&](int option, const std::string& value) {
         switch (option) {
-        case 'h': scene.help = true; return true;
+        case HelpOption: scene.help = true; return true;
         case DiffOption: options.diff = value; return true;
         case DiffByOption:
             options.diffByCause = value == "cause";
@@ -141,7 +104,7 @@ bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std
         default: return takeOption(option, value, scene, error);
         }
     };
-    if (!readOptions(argc, argv, optionTable(), take, error)) return false;
+    if (!readOptions(argc, argv, ReferenceProgram, take, error)) return false;
     if (scene.help) return true;
     if (hasStepKeys(scene.keys)) {
         error = "the comparison is of whole frames: leave out the step keys " + stepKeyNames();

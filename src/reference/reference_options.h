@@ -18,6 +18,6 @@ struct ReferenceOptions {
 
 bool parseReferenceOptions(int argc, char** argv, ReferenceOptions& options, std::string& error);
 
-extern const char* const ReferenceUsageText;
+std::string referenceUsageText();
 
 #endif

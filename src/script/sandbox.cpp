@@ -402,8 +402,8 @@ static int assignGlobal(lua_State* L)
     if (isFrames) {
         int whole = 0;
         lua_Integer n = lua_tointegerx(L, 3, &whole);
-        if (lua_type(L, 3) != LUA_TNUMBER || !whole || n < 1 || n > MaxScriptFrames)
-            return luaL_error(L, "frames must be a whole number from 1 to %d, not %s", MaxScriptFrames,
+        if (lua_type(L, 3) != LUA_TNUMBER || !whole || n < 1 || n > AnimationFrames)
+            return luaL_error(L, "frames must be a whole number from 1 to %d, not %s", AnimationFrames,
                               luaL_tolstring(L, 3, nullptr));
     }
     return keepAssignment(L, SceneGlobals);
@@ -731,7 +731,7 @@ int Sandbox::frames()
     bool absent = lua_isnil(L, -1);
     lua_pop(L, 1);
     if (absent) return 1;
-    return whole && n >= 1 && n <= MaxScriptFrames ? (int)n : 1;
+    return whole && n >= 1 && n <= AnimationFrames ? (int)n : 1;
 }
 
 bool Sandbox::drawFrame(int frame)

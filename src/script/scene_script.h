@@ -5,7 +5,8 @@
 //
 // A display runs the script afresh in a new interpreter: the chunk once,
 // then, if it defines `function draw(frame)`, each of its `frames` frames
-// (1 ... 40, default 1), begun as the built-in animations begin theirs.
+// (1 ... AnimationFrames, as many as a built-in animation, default 1),
+// begun as the built-in animations begin theirs.
 // A failure (syntax, run time, budget) ends the display with one line
 // "NAME:LINE: message", naming the script's own line.
 #ifndef SCENE_SCRIPT_H
@@ -43,9 +44,6 @@ const long long TextBytes = 4LL << 20;         // the script's text, and a text 
 const int FrameMilliseconds = 1000;
 const int DisplayMilliseconds = 20000;
 }  // namespace ScriptBudget
-
-// A script animates as many frames as the built-in animations.
-const int MaxScriptFrames = AnimationFrames;
 
 class SceneScript : public UserScene {
 public:

@@ -148,18 +148,18 @@ static bool printHistory(const Options& options, const RgbImage& shown, std::str
 // the failure, said in `error`.
 static int snapshot(const Options& options, std::string& error)
 {
-    if (!installSceneScript(options, error) || !openTextureFolder(options.textures, error)) return 1;
+    bool scriptRead = options.scene.empty() || useSceneScript(options.scene, false, error);
+    if (!scriptRead || !openTextureFolder(options.textures, error)) return 1;
     stepInFrame(options.frame);
     std::optional<QuietMessages> quiet;
     if (options.history || options.timeline) quiet.emplace();   // they replace the messages
     Shown shown;
     try {
         shown = draw(options);
-        if (int status = checkSceneScript(options, error)) return status;
+        if (int status = checkSceneScript(options.frame, error)) return status;
         if ((options.step || options.depth || options.difference) && !drawStepAsked(options, shown, error)) return 2;
     } catch (const std::bad_alloc&) {
-        error = "no memory for the pictures of a " + std::to_string(options.width) + " x " +
-                std::to_string(options.height) + " window; give a smaller --window";
+        error = windowOutOfMemory(options, "for the pictures of");
         return 1;
     }
     quiet.reset();

@@ -3,6 +3,8 @@
 // nothing else.
 #include "options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 
 #include "image_format.h"
@@ -41,65 +43,11 @@ std::string usageText()
            "Draws what the pixelpipe window shows, without a display, into FILE\n"
            "(PNG, binary PPM or GIF, by its extension). The window's messages go to\n"
            "standard output as the window prints them.\n"
-           "\n"
-           "  --window WxH     window size in screen pixels (default 600x400)\n"
-           "  --keys KEYS      the window's keys, pressed in order, each followed by\n"
-           "                   the frame it asks for, e.g. 'c', 'tg', '/c', '<<<<d'\n"
-           "  --frame N        frame N (1 ... 40) of the animation the keys end on,\n"
-           "                   instead of the last picture\n"
-           "  --frames all     every frame of the animation the keys end on, into one\n"
-           "                   GIF that loops (-o NAME.gif), ten frames a second\n"
-           "  --pixel-size N   start at virtual pixel size N (1 ... 40) instead of 20,\n"
-           "                   as if '<' or '>' were pressed first, without their lines\n"
-           "  --textures DIR   folder holding clocktower.ppm and brick.ppm (default .);\n"
-           "                   a scene script's textures are looked for there, then in\n"
-           "                   the script's folder, then beside this program\n"
-           "  -o, --output FILE  where to write the picture: NAME.png or NAME.ppm\n"
-           "  --virtual        one image pixel per virtual pixel, without the grid\n"
-           "  --history X,Y    print what the pipeline did at virtual pixel (X, Y),\n"
-           "                   counted from 0 at the bottom left, in the frame drawn,\n"
-           "                   instead of the window's messages\n"
-           "  --step B         draw the frame only up to the end of block B (from 1)\n"
-           "  --step B.K       ... or up to pixel test K of block B, its pixel ringed\n"
-           "  --depth          draw the depth buffer: nearer darker, pale blue where\n"
-           "                   nothing was written\n"
-           "  --show difference  draw where the scene's own stages differ from\n"
-           "                   pixelpipe's: missing magenta, extra cyan, colour\n"
-           "                   yellow; the count is printed\n"
-           "  --timeline       print the frame's blocks, in drawing order, with what\n"
-           "                   set them up and their pixel tests, instead of the\n"
-           "                   window's messages\n"
-           "  --json           print the history or the timeline as one JSON object\n"
-           "  --scene FILE     a scene script in Lua, shown at start-up and by the key s\n"
-           "  --exercise DIR   the scene is an answer to this exercise: drawn in the\n"
-           "                   exercise's window with its keys, its check printed;\n"
-           "                   --show yours (the default), goal or difference (the\n"
-           "                   checker's picture) of the first frame that differs,\n"
-           "                   or of --frame N\n"
-           "  -h, --help       show this help and exit\n"
            "\n" +
-           wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
+           optionHelp(SnapshotProgram) + "\n" + wrapped("Keys: " + keyDescriptions(true) + ".", 72) +
            "Exit status: 0 done, 1 failure (a file, a script, memory or standard\n"
            "output), 2 usage error.\n";
 }
-
-const std::vector<struct option> SnapshotOptions = {
-    {"window", required_argument, nullptr, WindowOption},
-    {"keys", required_argument, nullptr, KeysOption},
-    {"frame", required_argument, nullptr, FrameOption},
-    {"textures", required_argument, nullptr, TexturesOption},
-    {"output", required_argument, nullptr, 'o'},
-    {"virtual", no_argument, nullptr, VirtualOption},
-    {"history", required_argument, nullptr, HistoryOption},
-    {"json", no_argument, nullptr, JsonOption},
-    {"step", required_argument, nullptr, StepOption},
-    {"depth", no_argument, nullptr, DepthOption},
-    {"show", required_argument, nullptr, ShowOption},
-    {"timeline", no_argument, nullptr, TimelineOption},
-    {"scene", required_argument, nullptr, SceneOption},
-    {"frames", required_argument, nullptr, FramesOption},
-    {"pixel-size", required_argument, nullptr, PixelSizeOption},
-    {"help", no_argument, nullptr, 'h'}};
 
 namespace {
 
@@ -171,8 +119,8 @@ static bool checkAllFrames(const Options& options, std::string& error)
         return false;
     }
     if (options.step || options.depth || options.history || options.timeline || hasStepKeys(options.keys)) {
-        error = "--frames all draws whole frames: leave out --step, --depth, --history, --timeline and the keys "
-                "] [ = - 0 z";
+        error = "--frames all draws whole frames: leave out --step, --depth, --history, --timeline and the keys " +
+                stepKeyNames();
         return false;
     }
     return true;
@@ -218,7 +166,8 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
     switch (option) {
     case WindowOption:
         if (parseWindowSize(value, MaxWindowSide, options.width, options.height)) return true;
-        error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... 16384, e.g. 600x400";
+        error = "bad --window " + quoted(value) + ": give WIDTHxHEIGHT, each 1 ... " + std::to_string(MaxWindowSide) +
+                ", e.g. 600x400";
         return false;
     case FrameOption:
         if (parseCount(value, AnimationFrames, options.frame)) return true;
@@ -238,11 +187,12 @@ bool takeOption(int option, const std::string& value, Options& options, std::str
         return false;
     case PixelSizeOption:
         if (parseCount(value, MaxPixelSize, options.pixelSize)) return true;
-        error = "bad --pixel-size " + quoted(value) + ": give a virtual pixel size 1 ... 40, e.g. 6";
+        error = "bad --pixel-size " + quoted(value) + ": give a virtual pixel size 1 ... " + std::to_string(MaxPixelSize) +
+                ", e.g. 6";
         return false;
     case KeysOption: options.keys = value; return true;
     case TexturesOption: options.textures = value; return true;
-    case 'o': options.output = value; return true;
+    case OutputOption: options.output = value; return true;
     case VirtualOption: options.virtualPixels = true; return true;
     case JsonOption: options.json = true; return true;
     case DepthOption: options.depth = true; return true;
@@ -278,16 +228,34 @@ static std::string optionNamed(char** argv)
     return quoted(argument.substr(0, argument.find('=')));
 }
 
-bool readOptions(int argc, char** argv, std::vector<struct option> table,
+// getopt_long's entries and short options for the options `program` takes;
+// an option with two forms in --help is one entry.
+static std::vector<struct option> getoptEntries(Program program, std::string& letters)
+{
+    std::vector<struct option> entries;
+    letters = ":";
+    for (const CommandOption* o : optionsOf(program)) {
+        int argument = o->argument ? required_argument : no_argument;
+        auto same = [&](const struct option& entry) { return entry.val == o->code; };
+        if (std::any_of(entries.begin(), entries.end(), same)) continue;
+        entries.push_back({o->name, argument, nullptr, o->code});
+        if (o->letter) letters += std::string(1, o->letter) + (o->argument ? ":" : "");
+    }
+    entries.push_back({nullptr, 0, nullptr, 0});
+    return entries;
+}
+
+bool readOptions(int argc, char** argv, Program program,
                  const std::function<bool(int, const std::string&)>& take, std::string& error,
                  std::vector<std::string>* operands)
 {
-    table.push_back({nullptr, 0, nullptr, 0});
+    std::string letters;
+    std::vector<struct option> table = getoptEntries(program, letters);
     opterr = 0;
     optind = 0;   // glibc starts afresh, also after an earlier command line
     int c;
-    while ((c = getopt_long(argc, argv, ":o:h", table.data(), nullptr)) != -1) {
-        if (c == 'h') return take(c, "");
+    while ((c = getopt_long(argc, argv, letters.c_str(), table.data(), nullptr)) != -1) {
+        if (c == HelpOption) return take(c, "");
         if (c == ':') {
             error = "option " + optionNamed(argv) + " needs a value; see --help";
             return false;
@@ -339,14 +307,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             error = "bad --exercise '': give the exercise's folder";
             return false;
         }
-        if (option != 'h') return takeOption(option, value, options, error);
+        if (option != HelpOption) return takeOption(option, value, options, error);
         options.help = true;
         return true;
     };
-    // --exercise is the snapshot program's own.
-    std::vector<struct option> table = SnapshotOptions;
-    table.push_back({"exercise", required_argument, nullptr, ExerciseOption});
-    if (!readOptions(argc, argv, table, take, error)) return false;
+    if (!readOptions(argc, argv, SnapshotProgram, take, error)) return false;
     if (options.help) return true;
     if (!options.exercise.empty()) return checkExerciseCombination(options, error);
     if (showGiven && !options.difference) {
@@ -363,4 +328,10 @@ bool historyOnGrid(const Options& options, std::string& error)
     error = "--history " + options.historyPixel + " is off the grid, which has columns 0 ... " +
             std::to_string(VirtWidth) + " and rows 0 ... " + std::to_string(VirtHeight);
     return false;
+}
+
+std::string windowOutOfMemory(const Options& options, const std::string& forWhat)
+{
+    return "no memory " + forWhat + " a " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+           " window; give a smaller --window";
 }

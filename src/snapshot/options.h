@@ -2,11 +2,11 @@
 #ifndef SNAPSHOT_OPTIONS_H
 #define SNAPSHOT_OPTIONS_H
 
-#include <getopt.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "command_options.h"
 
 struct Options {
     int width = 600;
@@ -35,8 +35,6 @@ struct Options {
     bool help = false;
 };
 
-const int MaxWindowSide = 16384;
-
 // Fills `options` from the command line; on a usage error returns false
 // with the one-line problem and fix in `error`.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
@@ -44,26 +42,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 // The text --help prints; its key list comes from the key table.
 std::string usageText();
 
-// What getopt_long returns for the options without a short form. A program
-// that takes these options and more numbers its own from OwnOptions.
-enum OptionCode {
-    WindowOption = 1000, KeysOption, FrameOption, TexturesOption, VirtualOption, HistoryOption, JsonOption,
-    StepOption, DepthOption, TimelineOption, SceneOption, ShowOption, FramesOption, PixelSizeOption, ExerciseOption,
-    OwnOptions
-};
-
-// getopt_long's entries for the snapshot's options (-o and -h included).
-extern const std::vector<struct option> SnapshotOptions;
-
-// Takes one option of SnapshotOptions with its value; false, with the reason
+// Takes one of the snapshot's options for the scene with its value; false, with the reason
 // in `error`, if the value is not one the option can have.
 bool takeOption(int option, const std::string& value, Options& options, std::string& error);
 
-// Walks the command line with getopt_long over `table`, handing each option
-// and its value to `take`, and stops after -h. An unknown option, a missing
+// Walks the command line with getopt_long over the options `program`
+// takes, handing each option and its value to `take`, and stops after -h. An unknown option, a missing
 // value or a stray argument is a usage error, with the line in `error`;
 // with `operands`, the arguments that are not options go there instead.
-bool readOptions(int argc, char** argv, std::vector<struct option> table,
+bool readOptions(int argc, char** argv, Program program,
                  const std::function<bool(int, const std::string&)>& take, std::string& error,
                  std::vector<std::string>* operands = nullptr);
 
@@ -76,5 +63,9 @@ bool checkFrame(const Options& options, std::string& error);
 // Whether the pixel of --history lies on the grid the keys leave; if not,
 // false with the grid's columns and rows in `error`.
 bool historyOnGrid(const Options& options, std::string& error);
+
+// The line for a window too large for the memory there is: "no memory
+// `forWhat` a 600 x 400 window; give a smaller --window".
+std::string windowOutOfMemory(const Options& options, const std::string& forWhat);
 
 #endif

@@ -55,7 +55,7 @@ public:
     ~InExerciseShell()
     {
         putShell(before);
-        CurrScenario = scene;
+        setScene(scene);
         setUserScene(user);
         screenFramebuffer().redisplayRequested = redisplay;
     }

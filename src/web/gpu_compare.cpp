@@ -18,6 +18,7 @@
 #include "framebuffer.h"
 #include "shell.h"
 #include "history_text.h"
+#include "json_text.h"
 #include "messages.h"
 #include "replay_input.h"
 #include "report.h"
@@ -63,14 +64,18 @@ GlPicture pictureOf(const Readback& r, int columns, int rows)
 
 std::string blockJson(const ReplayBlock& b, int texture)
 {
-    char text[300];
-    snprintf(text, sizeof text,
-             "{\"block\": %d, \"triangle\": %s, \"first\": %d, \"count\": %d, \"texturing\": %d, \"texture\": %d, "
-             "\"missing\": [%.9g, %.9g, %.9g], \"clamp\": %s, \"perspective\": %s}",
-             b.block, b.triangle ? "true" : "false", b.first, b.count, (int)b.texturing, texture,
-             b.missingTexel[0], b.missingTexel[1], b.missingTexel[2], b.clamp ? "true" : "false",
-             b.perspective ? "true" : "false");
-    return text;
+    return jsonOpen("block", std::to_string(b.block)) + jsonField("triangle", jsonTruth(b.triangle)) +
+           jsonField("first", std::to_string(b.first)) + jsonField("count", std::to_string(b.count)) +
+           jsonField("texturing", std::to_string((int)b.texturing)) + jsonField("texture", std::to_string(texture)) +
+           jsonField("missing", jsonList(b.missingTexel, 3)) + jsonField("clamp", jsonTruth(b.clamp)) +
+           jsonField("perspective", jsonTruth(b.perspective)) + "}";
+}
+
+// Where the page's code finds a texture's pixels in the program's memory.
+std::string textureJson(const IMAGE& image)
+{
+    return jsonOpen("address", std::to_string((uintptr_t)image.data)) + jsonField("width", std::to_string(image.xsize)) +
+           jsonField("height", std::to_string(image.ysize)) + "}";
 }
 
 }  // namespace
@@ -104,17 +109,14 @@ EMSCRIPTEN_KEEPALIVE const char* pageCompareRecord()
         }
         blocks += (blocks.empty() ? "" : ", ") + blockJson(b, texture);
     }
-    for (const IMAGE* image : images)
-        textures += std::string(textures.empty() ? "" : ", ") + "{\"address\": " +
-                    std::to_string((uintptr_t)image->data) + ", \"width\": " + std::to_string(image->xsize) +
-                    ", \"height\": " + std::to_string(image->ysize) + "}";
+    for (const IMAGE* image : images) textures += (textures.empty() ? "" : ", ") + textureJson(*image);
     const std::vector<float>& corners = compared.input.corners;
-    compared.text = "{\"grid\": [" + std::to_string(compared.frame.columns()) + ", " +
-                    std::to_string(compared.frame.rows()) + "], \"pixelSize\": " + std::to_string(PixelSize) +
-                    ", \"corners\": [" + std::to_string((uintptr_t)corners.data()) + ", " +
-                    std::to_string(corners.size()) + "], \"floatsPerCorner\": " + std::to_string(FloatsPerCorner) +
-                    ", \"blocks\": [" + blocks + "], \"textures\": [" + textures +
-                    "]}";
+    const int grid[2] = {compared.frame.columns(), compared.frame.rows()};
+    compared.text = jsonOpen("grid", jsonList(grid, 2)) + jsonField("pixelSize", std::to_string(PixelSize)) +
+                    jsonField("corners", "[" + std::to_string((uintptr_t)corners.data()) + ", " +
+                                             std::to_string(corners.size()) + "]") +
+                    jsonField("floatsPerCorner", std::to_string(FloatsPerCorner)) +
+                    jsonField("blocks", "[" + blocks + "]") + jsonField("textures", "[" + textures + "]") + "}";
     return compared.text.c_str();
 }
 
@@ -161,13 +163,7 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* pageComparePicture(int which)
 // The colours of the difference by cause: [{"cause", "colour": [r, g, b]}, ...].
 EMSCRIPTEN_KEEPALIVE const char* pageCompareLegend()
 {
-    compared.text = "[";
-    for (int k = 0; k < CauseKinds; k++) {
-        const unsigned char* c = causeColour((Cause)k);
-        compared.text += std::string(k ? ", " : "") + "{\"cause\": \"" + causeName((Cause)k) + "\", \"colour\": [" +
-                         std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + "]}";
-    }
-    compared.text += "]";
+    compared.text = causeLegendJson();
     return compared.text.c_str();
 }
 

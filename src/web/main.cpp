@@ -152,7 +152,7 @@ void finishScripts(const ScriptsGiven& given)
     } else {
         swapped.clear();
         pageScript.setText(ScriptName, goodText);
-        CurrScenario = given.sceneBefore;
+        setScene(given.sceneBefore);
     }
     for (int i = 0; i < given.count; i++) tellScriptRan(failure.c_str());
 }
@@ -186,7 +186,7 @@ void handleWaitingEvents()
             pageScript.setText(ScriptName, scripts.text);
         }
         if (event.kind == EventKind::StartScript || event.kind == EventKind::EditorScript) {
-            CurrScenario = 's';
+            setScene('s');
             if (event.kind == EventKind::EditorScript) wholeFrame();
             ScreenRedisplay();
         } else if (event.kind == EventKind::StepTo) {
@@ -409,7 +409,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
         snprintf(part, sizeof part,
                  "%s{\"block\": %d, \"type\": \"%s\", \"vertices\": %d, \"tested\": %ld, \"inside\": %ld, "
                  "\"drawn\": %ld, \"hidden\": %ld}",
-                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangle", (int)b.corners.size(),
+                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangles", (int)b.corners.size(),
                  b.tested, b.inside, b.drawn, b.hidden);
         text += part;
         if (b.staged) text.insert(text.size() - 1, ", \"otherwise\": " + std::to_string(b.otherwise));

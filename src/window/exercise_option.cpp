@@ -65,7 +65,7 @@ void display()
     bool drawn = drawGoal(exerciseFile(active->exercise, "check.lua"), active->exercise.settings, goal, error);
     CheckResult result;
     if (drawn) result = checkAnswer(goal, *sceneScript(), sceneScript()->name());
-    CurrScenario = 's';
+    setScene('s');
     if (!drawn)
         message("%s\n", error.c_str());
     else
@@ -119,10 +119,10 @@ void startExercise()
     char shown = CurrScenario;
     {
         QuietMessages quiet;
-        CurrScenario = StartupScene;
+        setScene(StartupScene);
         for (unsigned char key : active->exercise.settings.keys) keyCallback(key, 0, 0);
     }
-    CurrScenario = shown;
+    setScene(shown);
     glutDisplayFunc(display);
     glutKeyboardFunc(keyboard);
 }

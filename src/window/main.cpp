@@ -6,7 +6,7 @@
 #include "destroyed_window.h"
 #include "exercise_option.h"
 #include "history.h"
-#include "scene_option.h"
+#include "scene_watch.h"
 #include "shell.h"
 #include "standard_streams.h"
 #include "window_options.h"

@@ -12,7 +12,7 @@ void requireDisplay(int argc, char** argv);
 
 // Takes the options left in argv once GLUT has taken its own (-display,
 // -geometry, ...): --explore turns the workbench keys on, --scene FILE.lua
-// shows a scene script (scene_option.h) and turns them on, --textures DIR
+// shows a scene script (scene_watch.h) and turns them on, --textures DIR
 // opens the texture folder. An option it does not know is one line on
 // standard error and the end of the process with status 2; a folder that
 // cannot be opened, with status 1.

@@ -19,19 +19,19 @@ def snapshot(*args):
 
 # keys, frame (0: the last), pixel, the events' (type, verdict) in order.
 CASES = [
-    ("point over the red triangle", "b", 0, (15, 10), [("triangle", "drawn"), ("point", "drawn")]),
-    ("blue triangle past the left edge", "b", 0, (0, 10), [("triangle", "drawn")]),
-    ("corner shared at equal depth", "d", 0, (15, 10), [("triangle", "drawn"), ("triangle", "hidden")]),
+    ("point over the red triangle", "b", 0, (15, 10), [("triangles", "drawn"), ("points", "drawn")]),
+    ("blue triangle past the left edge", "b", 0, (0, 10), [("triangles", "drawn")]),
+    ("corner shared at equal depth", "d", 0, (15, 10), [("triangles", "drawn"), ("triangles", "hidden")]),
     ("square and triangle fight over depth", "f", 0, (15, 10),
-     [("triangle", "drawn"), ("triangle", "hidden"), ("triangle", "outside")]),
+     [("triangles", "drawn"), ("triangles", "hidden"), ("triangles", "outside")]),
     ("the square wins", "f", 0, (14, 10),
-     [("triangle", "drawn"), ("triangle", "outside"), ("triangle", "drawn")]),
+     [("triangles", "drawn"), ("triangles", "outside"), ("triangles", "drawn")]),
     ("an earlier frame", "f", 20, (12, 8), None),
-    ("textured, affine", "g", 0, (20, 12), [("triangle", "drawn"), ("triangle", "outside")]),
-    ("textured, perspective-correct", "tg", 0, (20, 12), [("triangle", "drawn"), ("triangle", "outside")]),
-    ("inside the box, outside the triangle", "d", 0, (5, 5), [("triangle", "outside")]),
+    ("textured, affine", "g", 0, (20, 12), [("triangles", "drawn"), ("triangles", "outside")]),
+    ("textured, perspective-correct", "tg", 0, (20, 12), [("triangles", "drawn"), ("triangles", "outside")]),
+    ("inside the box, outside the triangle", "d", 0, (5, 5), [("triangles", "outside")]),
     ("no primitive reaches it", "b", 0, (3, 3), []),
-    ("after a smaller pixel size", "<<<<<b", 0, (20, 13), [("triangle", "drawn"), ("point", "drawn")]),
+    ("after a smaller pixel size", "<<<<<b", 0, (20, 13), [("triangles", "drawn"), ("points", "drawn")]),
 ]
 
 
@@ -64,7 +64,7 @@ class HistoryJson(unittest.TestCase):
                         self.assertGreaterEqual(e["block"], 1)
                     drawn = [e for e in events if e["verdict"] == "drawn"]
                     self.assertEqual(history["shown_colour"], drawn[-1]["colour"] if drawn else [1, 1, 1])
-                    triangles = [e for e in drawn if e["type"] == "triangle"]
+                    triangles = [e for e in drawn if e["type"] == "triangles"]
                     self.assertEqual(history["depth"], triangles[-1]["depth"] if triangles else None)
 
     def test_hidden_means_not_nearer_and_outside_names_a_negative_weight(self):
@@ -72,7 +72,7 @@ class HistoryJson(unittest.TestCase):
             for what, keys, frame, pixel, _ in CASES:
                 history, _ = self.run_case(keys, frame, pixel, folder)
                 for e in history["events"]:
-                    if e["type"] != "triangle":
+                    if e["type"] != "triangles":
                         continue
                     with self.subTest(what, block=e["block"]):
                         if e["verdict"] == "outside":

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   "only keys that leave the scene and the step alone");
     }
     for (size_t i = 0; i < settings.frames.size(); i++) {
-        fuzzCheck(settings.frames[i] >= 1 && settings.frames[i] <= MaxScriptFrames, "frames from 1 to 40");
+        fuzzCheck(settings.frames[i] >= 1 && settings.frames[i] <= AnimationFrames, "frames from 1 to 40");
         fuzzCheck(i == 0 || settings.frames[i - 1] < settings.frames[i], "frames in order, once each");
     }
     fuzzCheck(!settings.allFrames || settings.frames.empty(), "all frames or a list");

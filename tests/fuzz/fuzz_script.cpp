@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     script.setText("fuzz.lua", scriptText(data, size, pixelSize));
     PixelSize = pixelSize;
     myReshape(600, 400);
-    CurrScenario = 's';
+    setScene('s');
     bool perspective = PCTexMap;
     long long tested = TestedPixels, drawn = DrawnPixels;
     clearPrinted();

@@ -73,7 +73,7 @@ class Steps(unittest.TestCase):
             x0, y0, x1, y1 = block["box"]
             self.assertEqual(block["tested"], (x1 - x0 + 1) * (y1 - y0 + 1))
             self.assertEqual(block["inside"], block["drawn"] + block["hidden"])
-            self.assertEqual(len(block["corners"]), 3)
+            self.assertEqual((block["type"], len(block["corners"])), ("triangles", 3))
             self.assertEqual(block["texture"], {"file": "clocktower.ppm", "mode": "perspective", "addressing": "wrap"})
             for corner in block["corners"]:
                 clip = corner["clip"]

@@ -26,11 +26,11 @@ void resetProgram(int width, int height)
     PixelSize = 20;
     init();   // the screen's point size, as at start-up
     Grid = 1;
-    CurrScenario = 'i';
+    setScene('i');
     PCTexMap = false;
-    Workbench = false;
+    setWorkbench(false);
     setWorkbenchTools(&stepCursorTools());   // its keys stay off until Workbench is
-    Step = StepCursor();
+    resetStepCursor();
     showEveryFrame();
     for (float& c : CurrColor) c = 0;
     CurrTexCoord[0] = CurrTexCoord[1] = 0;

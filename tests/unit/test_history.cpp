@@ -111,7 +111,7 @@ TEST_F(History, EveryDecisionAtThePixelAgreesWithThePicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         resetProgram();
-        CurrScenario = c.scene;
+        setScene(c.scene);
         PCTexMap = c.perspective;
         printedBy([] { displayCallback(); });
         size_t callsBefore = canvas::calls.size(), eventsBefore = canvas::events.size();
@@ -140,7 +140,7 @@ TEST_F(History, EveryDecisionAtThePixelAgreesWithThePicture)
 // carry the numbers of the blocks that reached the pixel.
 TEST_F(History, BlocksAreCountedInDrawingOrder)
 {
-    CurrScenario = 'b';
+    setScene('b');
     displayCallback();
     PixelHistory point = historyOf(15, 10, 0);
     ASSERT_EQ(point.events.size(), 2u);
@@ -156,7 +156,7 @@ TEST_F(History, BlocksAreCountedInDrawingOrder)
 // the negative one, and the text names that edge.
 TEST_F(History, AnOutsidePixelNamesTheEdgeThatExcludesIt)
 {
-    CurrScenario = 'd';
+    setScene('d');
     displayCallback();
     PixelHistory h = historyOf(5, 5, 0);
     ASSERT_EQ(h.events.size(), 1u);
@@ -192,7 +192,7 @@ TEST(Readable, AFewFloatStepsFromAWholeNumberReadAsIt)
 
 TEST_F(History, AColourAFloatStepFromZeroReadsZeroInTheText)
 {
-    CurrScenario = 'd';
+    setScene('d');
     displayCallback();
     PixelHistory h = historyOf(15, 7, 0);
     EXPECT_GT(h.shown[2], 0.0f);
@@ -202,7 +202,7 @@ TEST_F(History, AColourAFloatStepFromZeroReadsZeroInTheText)
 // Equal depths: the second triangle is hidden because the test is strict.
 TEST_F(History, EqualDepthIsHidden)
 {
-    CurrScenario = 'd';
+    setScene('d');
     displayCallback();
     PixelHistory h = historyOf(15, 10, 0);
     ASSERT_EQ(h.events.size(), 2u);
@@ -218,7 +218,7 @@ TEST_F(History, TexturedPixelNamesItsTexel)
     PixelEvent seen[2];
     for (int perspective = 0; perspective < 2; perspective++) {
         resetProgram();
-        CurrScenario = 'g';
+        setScene('g');
         PCTexMap = perspective;
         printedBy([] { displayCallback(); });
         PixelHistory h = historyOf(20, 12, 0);
@@ -240,7 +240,7 @@ TEST_F(History, TexturedPixelNamesItsTexel)
 // Another frame of an animation: its events and picture, not the last one's.
 TEST_F(History, FrameOfAnAnimation)
 {
-    CurrScenario = 'f';
+    setScene('f');
     displayCallback();
     for (int frame : {1, 20, 40}) {
         SCOPED_TRACE(frame);
@@ -254,7 +254,7 @@ TEST_F(History, FrameOfAnAnimation)
 // A missing texture prints a line per frame; the redraw prints none.
 TEST_F(History, RedrawKeepsQuietWithAMissingTexture)
 {
-    CurrScenario = 'h';
+    setScene('h');
     std::string tried = printedBy([] {
         myBindTexture("no-such-texture.ppm");
         myBindTexture("no-such-texture.ppm");
@@ -279,7 +279,7 @@ TEST_F(History, StartUpHistorySaysNoSceneIsShownYet)
 // size it names the pixel under it; off the grid it says so in one line.
 TEST_F(History, ClickPrintsTheHistoryOfThePixelUnderIt)
 {
-    CurrScenario = 'b';
+    setScene('b');
     struct Click {
         int width, height, pixelSize, windowX, windowY;
         const char* first;

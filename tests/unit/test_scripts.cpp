@@ -23,7 +23,7 @@ protected:
     {
         script.setText("t.lua", text);
         setUserScene(&script);
-        CurrScenario = 's';
+        setScene('s');
         displayCallback();
     }
 

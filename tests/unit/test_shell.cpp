@@ -52,7 +52,7 @@ TEST_F(Shell, SetPixelAcceptsBothEndsAndReportsBeyond)
 
 TEST_F(Shell, FrameClearsDrawsTheSceneThenTheGridThenSwaps)
 {
-    CurrScenario = 'a';
+    setScene('a');
     Zbuf[3][3] = -5;
     displayCallback();
     std::vector<std::string> expected = {"clear", "pixel", "pixel", "pixel", "grid", "swap"};
@@ -85,7 +85,7 @@ TEST_F(Shell, OnlyTheShownFrameOfAnAnimationReachesTheScreen)
 {
     PixelSize = 4;
     myReshape(600, 400);
-    CurrScenario = 'f';
+    setScene('f');
     canvas::reset();
     long long before = DrawnPixels;
     displayCallback();
@@ -199,13 +199,13 @@ TEST_F(Shell, EveryKeyAsksForARedisplay)
 TEST_F(Shell, WorkbenchKeysDoNothingOutsideTheWorkbench)
 {
     const std::string workbenchKeys = "][=-0z";
-    CurrScenario = 'c';
+    setScene('c');
     for (char k : workbenchKeys) {
         EXPECT_FALSE(isCommandKey((unsigned char)k)) << k;
         EXPECT_EQ(press(std::string(1, k)), "") << k;
     }
     EXPECT_FALSE(Step.on || Step.depthView);
-    Workbench = true;
+    setWorkbench(true);
     for (char k : workbenchKeys) EXPECT_TRUE(isCommandKey((unsigned char)k)) << k;
     press("z");
     EXPECT_TRUE(Step.depthView);

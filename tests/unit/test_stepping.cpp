@@ -26,7 +26,7 @@ void play(const SceneCase& c)
 {
     printedBy([&] {
         resetProgram(c.width, c.height);
-        Workbench = true;
+        setWorkbench(true);
         displayCallback();
         for (char key : c.keys) {
             keyCallback((unsigned char)key, 0, 0);
@@ -50,9 +50,7 @@ void inFolderOf(const SceneCase& c, Body body)
 // The picture the screen shows with the cursor at block `block`, test `test`.
 Picture stepPicture(int block, int test)
 {
-    Step.on = true;
-    Step.block = block;
-    Step.test = test;
+    stepTo(block, test);
     displayCallback();
     return canvas::shown;
 }
@@ -67,10 +65,9 @@ Rgb bytesOf(const float* c)
 std::vector<PixelEvent> testsOfBlockBySteps(const BlockRecord& b)
 {
     std::vector<PixelEvent> tests;
-    Step.on = true;
-    Step.block = b.block;
+    std::string problem;
     for (long k = 1; k <= b.tested; k++) {
-        Step.test = (int)k;
+        EXPECT_TRUE(placeStep(b.block, (int)k, problem)) << problem;
         StepView view = viewStep();
         EXPECT_TRUE(view.atTest);
         EXPECT_EQ(view.tests, b.tested);
@@ -181,7 +178,7 @@ TEST(DepthView, AgreesWithTheHistoryAtEveryPixel)
     for (const SceneCase& c : casesNamed(names, 2)) {
         SCOPED_TRACE(c.name);
         play(c);
-        Step.depthView = true;
+        depthViewOn();
         DepthPicture depth = viewStep().depth;
         ASSERT_EQ(depth.width, VirtWidth + 1);
         ASSERT_TRUE(depth.any);
@@ -217,8 +214,8 @@ protected:
     void SetUp() override
     {
         Program::SetUp();
-        Workbench = true;
-        CurrScenario = 'd';   // two triangles: 54 and 176 tests
+        setWorkbench(true);
+        setScene('d');   // two triangles: 54 and 176 tests
     }
     std::string press(const std::string& keys)
     {
@@ -242,7 +239,7 @@ TEST_F(StepKeys, MoveThroughBlocksAndTestsAndBack)
         {"]=]", true, 2, -1},
     };
     for (const Case& c : cases) {
-        Step = StepCursor();
+        resetStepCursor();
         press(c.keys);
         EXPECT_EQ(Step.on, c.on) << c.keys;
         EXPECT_EQ(Step.block, c.block) << c.keys;
@@ -268,7 +265,7 @@ TEST_F(StepKeys, TellWhereTheCursorStands)
 TEST(Recorder, KeepsEachBlocksSetUpAndCounts)
 {
     resetProgram();
-    CurrScenario = 'g';
+    setScene('g');
     PCTexMap = true;
     printedBy([] { displayCallback(); });
     long pixelsSet = 0;
