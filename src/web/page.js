@@ -18,18 +18,34 @@ let printInto = consolePane;
 let running = false;
 
 // Printed lines reach their pane in one batch once the call that printed
-// them has returned: one layout for ten thousand lines, not one each.
-const waitingLines = new Map();   // pane -> its lines not yet shown
+// them has returned: one layout for ten thousand lines, not one each. A
+// pane keeps only its last MaxPaneLines lines: a script may print millions
+// within its budgets (each off-screen point is a line), and a pane holding
+// them all would keep the page from answering for seconds.
+const MaxPaneLines = 20000;
+const waitingLines = new Map();   // pane -> the texts of its lines not yet shown
 
 function appendLine(pane, text) {
   if (waitingLines.size === 0) queueMicrotask(showWaitingLines);
-  if (!waitingLines.has(pane)) waitingLines.set(pane, document.createDocumentFragment());
-  const line = pane === consolePane && playground.formatLine ? playground.formatLine(text) : text + "\n";
-  waitingLines.get(pane).append(line);
+  if (!waitingLines.has(pane)) waitingLines.set(pane, []);
+  waitingLines.get(pane).push(text);
+}
+
+function paneLine(pane, text) {
+  return pane === consolePane && playground.formatLine ? playground.formatLine(text) : text + "\n";
 }
 
 function showWaitingLines() {
-  for (const [pane, lines] of waitingLines) {
+  for (const [pane, texts] of waitingLines) {
+    const shown = texts.slice(-MaxPaneLines);
+    const lines = document.createDocumentFragment();
+    if (shown.length < texts.length) {
+      lines.append(paneLine(pane, `(${texts.length - shown.length} lines printed before these are not shown: ` +
+        `the output keeps the last ${MaxPaneLines})`));
+    }
+    for (const text of shown) lines.append(paneLine(pane, text));
+    // Each line is a node of the pane, or of a group that is one.
+    while (pane.firstChild && pane.childNodes.length + lines.childNodes.length > MaxPaneLines) pane.firstChild.remove();
     pane.append(lines);
     pane.scrollTop = pane.scrollHeight;
   }

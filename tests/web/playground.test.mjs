@@ -254,6 +254,25 @@ describe("keeping and sharing", () => {
     });
   });
 
+  test("the output pane keeps the last 20,000 lines of a display that prints more, and says so", async () => {
+    await opened({}, async (screen) => {
+      await screen.page.locator("#autorun").uncheck();
+      await typeScript(screen, "print('first')\nfor i = 1, 100000 do print('line', i) end\n");
+      await screen.page.keyboard.press("Control+Enter");
+      await scriptsDrawn(screen, 1);
+      const lines = (await screen.lines()).filter((line) => !line.startsWith("scene "));
+      assert.deepEqual(lines.slice(0, 2), ["(80001 lines printed before these are not shown: the output keeps the last 20000)",
+        "line\t80001"]);
+      assert.equal(lines.length, 20001);
+      assert.equal(lines[lines.length - 1], "line\t100000");
+      await screen.page.locator("#screen").focus();
+      await screen.press("c");   // the page answers, and the pane stays within its lines
+      const after = await screen.lines();
+      assert.equal(after.at(-1), "scenario 'c'");
+      assert.ok(after.length <= 20000, `${after.length} lines`);
+    });
+  });
+
   test("a link that does not decode is named in one line and the default example is loaded", async () => {
     const example = fs.readFileSync(path.join(root, "scenes", "c.lua"), "utf8");
     for (const hash of ["scene=AAAA", "scene=not*base64", "scene="]) {
