@@ -7,18 +7,9 @@
 import fs from "node:fs";
 import path from "node:path";
 import { root, startPageServer } from "../tests/web/harness.mjs";
+import { ManyTriangles, keystrokeToPicture } from "./page_timing.mjs";
 
 const Repeats = Number(process.env.WEB_BENCH_REPEATS || 20);
-
-// 2,000 small triangles, each its own block, on a 50 x 40 lattice.
-const ManyTriangles = `for i = 0, 1999 do
-  local x, y = (i % 50) / 25 - 1, math.floor(i / 50) / 20 - 1
-  myBegin(TRIANGLES)
-  myColor(i % 7 / 6, i % 5 / 4, i % 3 / 2)
-  myVertex(x, y, 0) myVertex(x + 0.04, y, 0) myVertex(x, y + 0.05, 0)
-  myEnd()
-end
-`;
 
 // The four stages called at every pixel of a triangle's box, written as a
 // student writes them: each is one Lua call per pixel.
@@ -39,31 +30,6 @@ const Staged = ["c.lua", "d.lua", "shared_edge.lua"];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => value.toFixed(1) + " ms";
 
-// One keystroke's edit (a space at the end of the text, as CodeMirror makes
-// it) and the run Auto-run starts after its pause, until the picture is on
-// the canvas (for an animation: its frames drawn, the first shown); then to
-// the next browser frame.
-async function keystrokeToPicture(screen, text) {
-  return screen.page.evaluate(async ({ text, repeats }) => {
-    document.getElementById("autorun").checked = false;
-    editor.setText(text);
-    const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-    const picture = [], painted = [];
-    for (let i = 0; i < repeats; i++) {
-      while (Module._pageBusy() > 0) await nextFrame();
-      await nextFrame();
-      const start = performance.now();
-      const view = editor.view;
-      view.dispatch({ changes: { from: view.state.doc.length, insert: " " } });
-      runScript();
-      picture.push(performance.now() - start);
-      await nextFrame();
-      painted.push(performance.now() - start);
-    }
-    return { picture, painted };
-  }, { text, repeats: Repeats });
-}
-
 // From the start of navigation (new browser context, so a cold cache) to
 // the first picture of the script given by the address.
 async function firstLoad(pages, scene) {
@@ -83,17 +49,17 @@ try {
     if (size === 1) await screen.press("/");
     for (const name of examples) {
       const text = fs.readFileSync(path.join(root, "scenes", name), "utf8");
-      const run = await keystrokeToPicture(screen, text);
+      const run = await keystrokeToPicture(screen, text, Repeats);
       console.log(`  ${name.padEnd(22)} pixel size ${String(size).padStart(2)}: ` +
         `${ms(median(run.picture))} (${ms(median(run.painted))})`);
     }
     for (const name of Staged) {
       const text = PixelStages + fs.readFileSync(path.join(root, "scenes", name), "utf8");
-      const run = await keystrokeToPicture(screen, text);
+      const run = await keystrokeToPicture(screen, text, Repeats);
       console.log(`  ${(name + ", 4 stages").padEnd(22)} pixel size ${String(size).padStart(2)}: ` +
         `${ms(median(run.picture))} (${ms(median(run.painted))})`);
     }
-    const run = await keystrokeToPicture(screen, ManyTriangles);
+    const run = await keystrokeToPicture(screen, ManyTriangles, Repeats);
     console.log(`  ${"2,000 triangles".padEnd(22)} pixel size ${String(size).padStart(2)}: ` +
       `${ms(median(run.picture))} (${ms(median(run.painted))})`);
     await screen.close();

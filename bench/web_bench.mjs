@@ -85,8 +85,7 @@ async function animation(screen, key, keysBefore) {
 }
 
 function downloadSizes() {
-  const files = ["pixelpipe.wasm", "pixelpipe.js", "pixelpipe.data", "editor.js", "page.js", "playground.js",
-    "timeline.js", "webgl_replay.js", "gpu_compare.js", "index.html"];
+  const files = fs.readdirSync(webDir).filter((name) => name !== "concepts.html").sort();
   return files.map((name) => {
     const bytes = fs.readFileSync(path.join(webDir, name));
     return { name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };

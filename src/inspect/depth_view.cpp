@@ -56,19 +56,21 @@ void depthColour(const DepthPicture& p, float d, float rgb[3])
     for (int c = 0; c < 3; c++) rgb[c] = grey;
 }
 
+std::string depthRangeNumber(float d)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.4g", d);
+    return text;
+}
+
 std::string depthRangeText(const DepthPicture& p)
 {
-    char text[200];
-    if (!p.any)
-        snprintf(text, sizeof text, "depth view: no depth written yet; pale blue: never written\n");
-    else if (p.farthest == p.nearest)
-        snprintf(text, sizeof text, "depth view: every depth written is %.4g (grey); pale blue: never written\n",
-                 p.nearest);
-    else
-        snprintf(text, sizeof text,
-                 "depth view: nearer is darker, %.4g (dark) ... %.4g (light); pale blue: never written\n",
-                 p.nearest, p.farthest);
-    return text;
+    const std::string never = "; pale blue: never written\n";
+    if (!p.any) return "depth view: no depth written yet" + never;
+    if (p.farthest == p.nearest)
+        return "depth view: every depth written is " + depthRangeNumber(p.nearest) + " (grey)" + never;
+    return "depth view: nearer is darker, " + depthRangeNumber(p.nearest) + " (dark) ... " +
+           depthRangeNumber(p.farthest) + " (light)" + never;
 }
 
 void drawDepthPicture(const DepthPicture& p)

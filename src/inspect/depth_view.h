@@ -26,6 +26,9 @@ void depthColour(const DepthPicture& picture, float depth, float rgb[3]);
 // The range, as a line for the user.
 std::string depthRangeText(const DepthPicture& picture);
 
+// A depth of the range as that line prints it.
+std::string depthRangeNumber(float depth);
+
 // Draws the picture on the screen, one virtual pixel each.
 void drawDepthPicture(const DepthPicture& picture);
 

@@ -213,6 +213,11 @@ bool stepping()
     return Cursor.on || Cursor.depthView || Cursor.differenceView;
 }
 
+const float* stepRingColour()
+{
+    return Highlight;
+}
+
 StepView viewStep()
 {
     StepListener finder(false);

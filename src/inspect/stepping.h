@@ -48,6 +48,9 @@ std::string stepText(const StepView& view);
 // Draws the frame up to the cursor on the screen.
 void drawStep();
 
+// The colour of the ring around the current pixel.
+const float* stepRingColour();
+
 // The step cursor as the workbench tools the shell asks (workbench.h).
 WorkbenchTools& stepCursorTools();
 

@@ -19,10 +19,11 @@ window.pixelpipeConcepts = (() => {
   ];
 
   // A link without text, so that the line reads as the program printed it;
-  // the page draws it as a question mark.
-  function whatLink(note, gist) {
+  // the page draws it as a question mark. `visible`: shown as a link of the
+  // page's own, not of a printed line.
+  function whatLink(note, gist, visible = false) {
     const link = document.createElement("a");
-    link.className = "what";
+    link.className = visible ? "what visible" : "what";
     link.href = `${Notes}#${note}`;
     link.target = "_blank";
     link.title = `${gist} What is this?`;
@@ -48,9 +49,7 @@ window.pixelpipeConcepts = (() => {
 
   // A visible "what is this?" link after `element`.
   function linkAfter(element, note, gist) {
-    const link = whatLink(note, gist);
-    link.classList.add("visible");
-    element.after(link);
+    element.after(whatLink(note, gist, true));
   }
 
   linkAfter(document.getElementById("depth").closest("label"), "depth-view",
@@ -68,5 +67,5 @@ window.pixelpipeConcepts = (() => {
     keys.scrollIntoView({ block: "nearest" });
   });
 
-  return { annotate };
+  return { annotate, whatLink };
 })();

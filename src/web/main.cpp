@@ -28,7 +28,9 @@
 
 #include "exercise_page.h"
 #include "framebuffer.h"
+#include "depth_view.h"
 #include "history.h"
+#include "json_text.h"
 #include "keys.h"
 #include "libImage.h"
 #include "messages.h"
@@ -36,6 +38,7 @@
 #include "recorder.h"
 #include "scene_script.h"
 #include "screen.h"
+#include "screen_colour.h"
 #include "shell.h"
 #include "stepping.h"
 #include "window_size.h"
@@ -419,6 +422,33 @@ EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
              Step.on ? "true" : "false", Step.block, Step.test, Step.depthView ? "true" : "false",
              Step.differenceView ? "true" : "false");
     return (text += part).c_str();
+}
+
+// The depth view's legend, as JSON: {"on": false} while it is off, else
+// {"on": true, "range": [nearest, farthest] as the range line prints them
+// ([depth] when all are one, null before any is written), and the picture's
+// colours as bytes: "dark", "light", "never" (never written) and "ring"
+// (the current pixel's)}.
+EMSCRIPTEN_KEEPALIVE const char* pageDepthLegend()
+{
+    static std::string text;
+    if (!Step.depthView) return "{\"on\": false}";
+    const DepthPicture depth = viewStep().depth;
+    auto bytes = [](const float* rgb) {
+        const int b[3] = {screenByte(rgb[0], PixelSize), screenByte(rgb[1], PixelSize), screenByte(rgb[2], PixelSize)};
+        return jsonList(b, 3);
+    };
+    float dark[3], light[3], never[3];
+    depthColour(depth, depth.nearest, dark);
+    depthColour(depth, depth.farthest, light);
+    depthColour(depth, ClearDepth, never);
+    std::string range = "[" + jsonString(depthRangeNumber(depth.nearest));
+    if (depth.farthest != depth.nearest) range += ", " + jsonString(depthRangeNumber(depth.farthest));
+    range += "]";
+    text = "{\"on\": true" + jsonField("range", depth.any ? range : "null");
+    text += jsonField("dark", bytes(dark)) + jsonField("light", bytes(light));
+    text += jsonField("never", bytes(never)) + jsonField("ring", bytes(stepRingColour())) + "}";
+    return text.c_str();
 }
 
 // The pixels block `block` drew in the timeline last asked for: their

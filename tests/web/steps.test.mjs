@@ -110,3 +110,63 @@ describe("steps on the page", () => {
     });
   });
 });
+
+describe("the depth view's legend", () => {
+  // Two triangles at different depths, one triangle at one depth, points
+  // only (which write no depth).
+  const Scripts = [
+    ["a range", `myBegin(TRIANGLES)
+myVertex(-0.9, -0.9, 0.2) myVertex(0.1, -0.9, 0.2) myVertex(-0.9, 0.6, 0.2)
+myVertex(0.9, 0.9, -0.6) myVertex(-0.1, 0.9, -0.6) myVertex(0.9, -0.6, -0.6)
+myEnd()
+`, /nearer is darker, (\S+) \(dark\) \.\.\. (\S+) \(light\)/],
+    ["one depth", "myBegin(TRIANGLES) myVertex(-1, -1, 0) myVertex(1, -1, 0) myVertex(0, 1, 0) myEnd()\n",
+      /every depth written is (\S+) \(grey\)/],
+    ["no depth", "myBegin(POINTS) myVertex(0, 0, 0) myEnd()\n", /no depth written yet/],
+  ];
+
+  const canvasColours = (screen) => screen.canvas().then(({ rgba }) => {
+    const found = new Set();
+    for (let i = 0; i < rgba.length; i += 4) found.add(`rgb(${rgba[i]}, ${rgba[i + 1]}, ${rgba[i + 2]})`);
+    return found;
+  });
+
+  for (const [name, script, printed] of Scripts) {
+    test(`${name}: beside the depth view, the range the program printed and the picture's colours`, async () => {
+      await opened({ scene: script }, async (screen) => {
+        const legend = screen.page.locator("#depthLegend");
+        assert.equal(await legend.isVisible(), false);
+        await screen.page.locator("#depth").check();
+        await screen.settle();
+        const line = (await screen.lines()).find((text) => text.startsWith("depth view: "));
+        const numbers = line.match(printed);
+        assert.ok(numbers, line);
+        assert.equal(await legend.isVisible(), true);
+        const text = await legend.textContent();
+        for (const number of numbers.slice(1)) assert.ok(text.includes(number), `${text} against ${line}`);
+        if (name === "no depth") assert.ok(text.includes("no depth written yet"), text);
+        // Every colour the legend shows of the picture is on the screen;
+        // the ring's only while stepping.
+        const shown = await canvasColours(screen);
+        const swatches = await legend.locator(".swatch:not(.ring)").evaluateAll((marks) =>
+          marks.flatMap((mark) => mark.style.background.match(/rgb\(\d+, \d+, \d+\)/g)));
+        for (const colour of swatches) assert.ok(shown.has(colour), `${colour} is not in the depth picture`);
+        assert.equal(await legend.locator("a.what").getAttribute("href"), "concepts.html#depth-view");
+        await screen.page.locator("#depth").uncheck();
+        await screen.settle();
+        assert.equal(await legend.isVisible(), false);
+      });
+    });
+  }
+
+  test("while stepping, the ring around the current pixel has the legend's colour", async () => {
+    await opened({ scene: Scripts[0][1] }, async (screen) => {
+      await screen.page.locator("#depth").check();
+      await screen.page.locator("#chips button").nth(0).click();
+      await screen.page.locator("#tests").fill("20");
+      await screen.settle();
+      const ring = await screen.page.locator("#depthLegend .swatch.ring").evaluate((mark) => mark.style.borderColor);
+      assert.ok((await canvasColours(screen)).has(ring), `${ring} is not on the screen`);
+    });
+  });
+});
