@@ -5,6 +5,7 @@
 #ifndef RECORDER_H
 #define RECORDER_H
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +45,7 @@ struct FrameRecord {
     std::string scene = "i";   // a scene's letter, or a script's name, as the history names it
     int frame = 1, frames = 1;
     int gridWidth = 0, gridHeight = 0;   // columns and rows of the grid
-    std::vector<BlockRecord> blocks;
+    std::deque<BlockRecord> blocks;   // grown without moving: a frame may have many
 };
 
 // Records frame `frame` (from 1) of whatever the redraw draws. With

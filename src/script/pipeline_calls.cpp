@@ -1,7 +1,7 @@
 // The pipeline's calls as Lua functions, with their own names and
 // arguments. Every argument is checked, so a wrong type or count is a Lua
-// error naming the call; each call first tells the pipeline which script
-// line it comes from, when anyone listens.
+// error naming the call. myBegin and myVertex, the two calls whose script
+// line the pipeline keeps, first tell it that line, when anyone listens.
 #include <lua.hpp>
 
 #include <cstring>
@@ -20,9 +20,14 @@ namespace {
 // Tells the pipeline which script line the call comes from. Only a listener
 // (a history, a timeline, a step) reads it: a display nobody listens to
 // skips finding the line, which costs more than the call itself.
+void placeCall(lua_State* L, int line)
+{
+    if (Listener) CallSource = {Sandbox::scriptFile(L), line};
+}
+
 void placeCall(lua_State* L)
 {
-    if (Listener) CallSource = {Sandbox::scriptFile(L), Sandbox::scriptLine(L)};
+    if (Listener) placeCall(L, Sandbox::scriptLine(L, 1));
 }
 
 void checkCount(lua_State* L, const char* call, int count)
@@ -39,15 +44,14 @@ float number(lua_State* L, int i)
     return (float)lua_tonumber(L, i);
 }
 
-// The call's `count` numbers, after the source of the call is set.
+// The call's `count` numbers.
 void numbers(lua_State* L, const char* call, int count, float* out)
 {
     checkCount(L, call, count);
     for (int i = 0; i < count; i++) out[i] = number(L, i + 1);
-    placeCall(L);
 }
 
-// The calls that take three numbers: colour, vertex, translate, scale.
+// The calls that take three numbers: colour, translate, scale.
 int threeNumbers(lua_State* L, const char* call, void (*pipelineCall)(float, float, float))
 {
     float a[3];
@@ -62,8 +66,9 @@ int begin(lua_State* L)
     refuseMissingPrimitive(L, 1);
     if (!lua_isinteger(L, 1)) luaL_typeerror(L, 1, "POINTS or TRIANGLES");
     lua_Integer type = lua_tointeger(L, 1);
-    placeCall(L);
-    Sandbox::warnings(L).begun(L);
+    int line = Sandbox::scriptLine(L, 1);   // the warnings need it too
+    placeCall(L, line);
+    Sandbox::warnings(L).begun(line);
     myBegin(type >= -2147483647 && type <= 2147483647 ? (int)type : -1);
     return 0;
 }
@@ -94,7 +99,10 @@ int texCoord(lua_State* L)
 
 int vertex(lua_State* L)
 {
-    threeNumbers(L, "myVertex", myVertex);
+    float a[3];
+    numbers(L, "myVertex", 3, a);
+    placeCall(L);
+    myVertex(a[0], a[1], a[2]);
     Sandbox::warnings(L).vertex(L);
     return 0;
 }
@@ -130,7 +138,6 @@ int multMatrix(lua_State* L)
         m[i / 4][i % 4] = (float)lua_tonumber(L, -1);
         lua_pop(L, 1);
     }
-    placeCall(L);
     myMultMatrix(m);
     return 0;
 }
@@ -160,7 +167,6 @@ int bindTexture(lua_State* L)
     const char* name = lua_tolstring(L, 1, &length);
     if (length == 0 || strlen(name) != length || strchr(name, '/') || strstr(name, ".."))
         luaL_argerror(L, 1, "a plain file name of the texture folder expected, without '/' or '..'");
-    placeCall(L);
     myBindTexture(name);
     Sandbox::warnings(L).textureBound(L, name, find_image(name) != nullptr);
     return 0;
@@ -172,7 +178,6 @@ int perspectiveCorrect(lua_State* L)
 {
     checkCount(L, "myPerspectiveCorrect", 1);
     if (lua_type(L, 1) != LUA_TBOOLEAN) luaL_typeerror(L, 1, "boolean");
-    placeCall(L);
     PCTexMap = lua_toboolean(L, 1);
     return 0;
 }

@@ -26,9 +26,8 @@ void ScriptWarnings::warn(int line, int kind, const std::string& what)
 }
 
 // myBegin restarts the vertex list: the open block's vertices are lost.
-void ScriptWarnings::begun(lua_State* L)
+void ScriptWarnings::begun(int line)
 {
-    int line = Sandbox::scriptLine(L, 1);
     if (inBlock)
         warn(line, Nested, "myBegin inside the block begun at line " + std::to_string(begunAt) + ": its " +
                                vertexCount(vertices) + " not drawn (end it with myEnd first)");

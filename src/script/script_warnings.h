@@ -18,9 +18,10 @@ class ScriptWarnings {
 public:
     explicit ScriptWarnings(const std::string& scriptName) : name(scriptName) {}
 
-    // The pipeline calls, as the script makes them; `L` tells the line,
-    // looked up only where a warning or a later one needs it.
-    void begun(lua_State* L);
+    // The pipeline calls, as the script makes them: myBegin on `line`;
+    // for the others `L` tells the line, looked up only where a warning
+    // needs it.
+    void begun(int line);
     void vertex(lua_State* L);
     // A myEnd that draws the block of `type` (POINTS or TRIANGLES).
     void ended(int type);

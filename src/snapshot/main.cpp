@@ -127,7 +127,7 @@ static void printTimeline(const Options& options)
     FrameRecord record = recordFrame(options.frame);
     auto print = [](const std::string& text) { message("%s", text.c_str()); };
     if (options.json)
-        writeTimelineJson(record, Step, viewStep(), print);
+        writeTimelineJson(record, Step, Step.on ? viewStep() : StepView(), print);   // a redraw only for the cursor
     else
         print(timelineText(record));
 }
