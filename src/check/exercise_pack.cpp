@@ -91,7 +91,8 @@ static std::string settingsJson(const CheckSettings& s, const CheckedGoal& goal)
            jsonField("reveal", jsonString(revealName(s.reveal))) + "}";
 }
 
-std::string packExercise(const Exercise& exercise, const CheckedGoal& goal)
+// The goal's compared frames, each with its verdicts as reveal allows.
+static std::string goalFramesJson(const CheckedGoal& goal)
 {
     PixelSetProbe probe(everyPixel(goal.frames));
     if (goal.reveal != Reveal::Picture) {
@@ -105,12 +106,48 @@ std::string packExercise(const Exercise& exercise, const CheckedGoal& goal)
         if (goal.reveal != Reveal::Picture) frames += jsonField("verdicts", verdictsJson(f, probe));
         frames += "}";
     }
-    frames += "]";
+    return frames + "]";
+}
+
+static std::string gridJson(const CheckedGoal& goal)
+{
     const CapturedFrame& first = goal.frames.front();
-    std::string grid = "{\"columns\": " + std::to_string(first.columns) + jsonField("rows", std::to_string(first.rows)) +
-                       jsonField("pixelSize", std::to_string(PixelSize)) + jsonField("grid", Grid ? "true" : "false") + "}";
+    return "{\"columns\": " + std::to_string(first.columns) + jsonField("rows", std::to_string(first.rows)) +
+           jsonField("pixelSize", std::to_string(PixelSize)) + jsonField("grid", Grid ? "true" : "false") + "}";
+}
+
+// A stage exercise's test scenes: each with what the page needs to draw
+// it (its script, not secret, or its letter, and its keys) and the goal's
+// pictures over it.
+static std::string scenesJson(const Exercise& exercise, ExerciseCheck& check)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < check.scenes().size(); i++) {
+        const ExerciseCheck::Scene& scene = *check.scenes()[i];
+        const TestScene& drawn = scene.script.testScene();
+        check.setUp(scene);
+        out += std::string(i ? ", " : "") + "{\"name\": " + jsonString(scene.label) +
+               jsonField("script", drawn.letter ? "null" : jsonString(drawn.text)) +
+               jsonField("letter", drawn.letter ? jsonString(std::string(1, drawn.letter)) : "null") +
+               jsonField("keys", jsonString(exercise.settings.scenes[i].keys)) +
+               jsonField("framesDrawn", std::to_string(scene.goal.framesDrawn)) + jsonField("grid", gridJson(scene.goal)) +
+               jsonField("goal", goalFramesJson(scene.goal)) + "}";
+    }
+    return out + "]";
+}
+
+std::string packExercise(const Exercise& exercise, ExerciseCheck& check)
+{
+    std::string scenes = check.staged() ? scenesJson(exercise, check) : "";
+    const ExerciseCheck::Scene& first = *check.scenes()[0];
+    check.setUp(first);
+    const CheckedGoal& goal = first.goal;
+    std::string stage = check.staged() ? jsonField("stage", jsonString(shapeOf((Stage)exercise.settings.stage).name)) +
+                                             jsonField("scenes", scenes)
+                                       : "";
     return "{\"exercise\": " + jsonString(exercise.name) + jsonField("title", jsonString(exercise.title)) +
            jsonField("task", jsonString(exercise.task)) + jsonField("start", jsonString(exercise.start)) +
-           jsonField("settings", settingsJson(exercise.settings, goal)) + jsonField("grid", grid) +
-           jsonField("framesDrawn", std::to_string(goal.framesDrawn)) + jsonField("goal", frames) + "}\n";
+           jsonField("settings", settingsJson(exercise.settings, goal)) + jsonField("grid", gridJson(goal)) +
+           jsonField("framesDrawn", std::to_string(goal.framesDrawn)) + jsonField("goal", goalFramesJson(goal)) + stage +
+           "}\n";
 }

@@ -106,6 +106,8 @@ std::string resultsText(const StageShape& shape, const double* values, int digit
     return shape.outputs > 1 ? "(" + text + ")" : text;
 }
 
+}  // namespace
+
 // "inside: yours false, pixelpipe's true (weights 0, 0.5, 0.5)"; results
 // that differ only beyond four digits are shown with all of theirs.
 std::string decisionText(const StageDecision& d)
@@ -121,8 +123,6 @@ std::string decisionText(const StageDecision& d)
         text += format("%s %s", i ? "," : "", depthText((float)d.in[shape.contextFirst + i]).c_str());
     return text + ")\n";
 }
-
-}  // namespace
 
 std::string eventText(const PixelEvent& e, float pointSize)
 {

@@ -12,4 +12,8 @@ std::string historyText(const PixelHistory& history);
 // screen holds at `pointSize`.
 std::string eventText(const PixelEvent& event, float pointSize);
 
+// One decision that went through a scene's own stage, as the history
+// prints it: "  inside: yours false, pixelpipe's true (weights 0, 0.5, 0.5)\n".
+std::string decisionText(const StageDecision& decision);
+
 #endif

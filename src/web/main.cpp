@@ -261,6 +261,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     };
     turnWorkbenchOn();
     rememberStartUpShell();
+    drawAnswersWith(pageScript);
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);

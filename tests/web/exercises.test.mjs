@@ -186,6 +186,42 @@ test("a click on a marked pixel prints your history, then the goal's verdict the
   }
 });
 
+test("a stage exercise: the answer is drawn over the scene that differs first, as the checker and snapshot see it, and solved", async () => {
+  const name = "15_fill_rule";
+  const own = "stage.inside = function(a, b, c) return a >= 0 and b >= 0 and c >= 0 end\n";
+  const screen = await openExercise(name);
+  try {
+    assert.equal(await editorText(screen), read(name, "start.lua"));
+    assert.equal(await verdict(screen), checkerLine(name, read(name, "start.lua")));
+    await typeScript(screen, own);
+    const line = await verdict(screen, checkerLine(name, own));
+    assert.match(line, /^\d+ pixels differ \(pairs\.lua: \d+ colour; scene b: \d+ extra\)$/);
+    // Yours is the stage over pairs.lua, where it differs first; goal and
+    // difference are that scene's, each the snapshot program's picture.
+    await screen.settle();
+    assert.deepEqual(pictureDifferences(await screen.canvas(), snapshotPicture(name, own, "yours")).slice(0, 5), []);
+    for (const show of ["goal", "difference"]) {
+      await chooseView(screen, show);
+      assert.deepEqual(pictureDifferences(await exercisePicture(screen), snapshotPicture(name, own, show)).slice(0, 5), [],
+        show);
+      assert.equal(await screen.page.locator("#exerciseFrame").textContent(), "pairs.lua");
+    }
+    // A marked pixel's goal verdict comes from that scene's pictures.
+    await chooseView(screen, "yours");
+    await screen.page.locator("#clearOutput").click();
+    await clickDiffering(screen);
+    await screen.page.waitForFunction(() => /^goal: /m.test(document.getElementById("console").textContent));
+    const [x, y] = await clickedPixel(screen);
+    const verdicts = packOf(name).scenes[0].goal[0].verdicts;
+    assert.ok((await screen.lines()).includes(`goal: ${verdicts[`${x},${y}`]}`));
+    await typeScript(screen, read(name, "goal.lua"));
+    await verdict(screen, "solved");
+    assert.deepEqual(screen.errors, []);
+  } finally {
+    await screen.close();
+  }
+});
+
 // An exercise folder of the test's own, packed by the checker.
 function packFixture(check) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pixelpipe-exercise-"));
