@@ -22,10 +22,11 @@ std::string vertexCount(long long n)
 // The script's name and a texture's may hold any byte: shown on one line.
 void ScriptWarnings::warn(int line, int kind, const std::string& what)
 {
-    if (!said.insert({line, kind}).second) return;
+    // A call on no line of the script is a test scene's, drawn under an
+    // answer's stage: its mistakes are the exercise's, not the answer's.
+    if (line <= 0 || !said.insert({line, kind}).second) return;
     std::string where = oneLine(name), text = oneLine(what);
-    if (line > 0) message("%s:%d: warning: %s\n", where.c_str(), line, text.c_str());
-    else message("%s: warning: %s\n", where.c_str(), text.c_str());
+    message("%s:%d: warning: %s\n", where.c_str(), line, text.c_str());
 }
 
 // myBegin restarts the vertex list: the open block's vertices are lost.
