@@ -13,7 +13,9 @@ const char* verdictName(CheckVerdict verdict)
 
 static std::string countsText(const FrameCounts& counts)
 {
-    std::string text = "frame " + std::to_string(counts.frame) + ":";
+    std::string frame = "frame " + std::to_string(counts.frame);
+    std::string text = counts.scene.empty() ? frame : counts.scene + (counts.animated ? " " + frame : "");
+    text += ":";
     const char* separator = " ";
     for (int kind = 0; kind < PixelKinds; kind++) {
         if (!counts.counts[kind]) continue;
@@ -50,7 +52,8 @@ static std::string colourJson(bool drawn, const unsigned char* rgb)
 
 static std::string pixelJson(const PixelDifference& p)
 {
-    return "{\"frame\": " + std::to_string(p.frame) + jsonField("x", std::to_string(p.x)) +
+    std::string scene = p.scene.empty() ? "" : "\"scene\": " + jsonString(p.scene) + ", ";
+    return "{" + scene + "\"frame\": " + std::to_string(p.frame) + jsonField("x", std::to_string(p.x)) +
            jsonField("y", std::to_string(p.y)) + jsonField("kind", jsonString(pixelKindName(p.kind))) +
            jsonField("goal", colourJson(p.inGoal, p.goal)) + jsonField("yours", colourJson(p.inYours, p.yours)) +
            jsonField("why", jsonString(p.why)) + "}";
@@ -61,7 +64,8 @@ static std::string framesJson(const std::vector<FrameCounts>& frames)
     std::string out = "[";
     for (size_t i = 0; i < frames.size(); i++) {
         const FrameCounts& f = frames[i];
-        out += std::string(i ? ", " : "") + "{\"frame\": " + std::to_string(f.frame);
+        std::string scene = f.scene.empty() ? "" : "\"scene\": " + jsonString(f.scene) + ", ";
+        out += std::string(i ? ", " : "") + "{" + scene + "\"frame\": " + std::to_string(f.frame);
         for (int kind = 0; kind < PixelKinds; kind++)
             out += jsonField(pixelKindName((PixelKind)kind), std::to_string(f.counts[kind]));
         out += "}";

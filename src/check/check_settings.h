@@ -16,6 +16,18 @@ const char* revealName(Reveal reveal);
 // kept whole, goal and answer.
 const int MaxExerciseSide = 2000;
 
+// A test scene of a stage exercise, as check.lua names it: a script of the
+// exercise's folder by file name, or a built-in scene by letter, with the
+// keys pressed before it is drawn.
+struct SceneSetting {
+    std::string file;   // "fan.lua", or empty for a built-in scene
+    char letter = 0;    // 'a' ... 'h'
+    std::string keys;
+
+    // How messages name it: "fan.lua", "scene g".
+    std::string label() const;
+};
+
 struct CheckSettings {
     int width = 600, height = 400;
     std::string keys;                 // pressed before the script is shown
@@ -23,6 +35,12 @@ struct CheckSettings {
     std::vector<int> frames;          // else these, from 1; none: the last
     int framesLine = 0;               // where frames was set, for its check against the goal
     Reveal reveal = Reveal::Pixels;
+    // A stage exercise: the answer defines this stage alone, drawn over
+    // every test scene.
+    bool staged = false;
+    int stage = 0;                    // a Stage
+    std::vector<SceneSetting> scenes;
+    int scenesLine = 0;
 };
 
 // Whether `keys` may hold `key`: one that changes the pixel size, the grid

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check_settings.h"
+#include "scene_script.h"
 
 struct Exercise {
     std::string name;      // the folder's own name
@@ -17,6 +18,7 @@ struct Exercise {
     std::string start;     // start.lua
     std::string goal;      // goal.lua: never shown to a student
     CheckSettings settings;
+    std::vector<TestScene> scenes;   // a stage exercise's, as settings.scenes names them
 };
 
 // The file of the exercise called `file` ("goal.lua"), as messages name it.

@@ -34,6 +34,24 @@ static bool readPart(const Exercise& exercise, const std::string& file, bool opt
     return false;
 }
 
+// The scripts check.lua names as test scenes, each a file of the folder.
+static bool readTestScenes(Exercise& exercise, std::string& error)
+{
+    for (const SceneSetting& setting : exercise.settings.scenes) {
+        TestScene scene;
+        scene.name = setting.label();
+        scene.letter = setting.letter;
+        std::string problem;
+        if (!setting.letter && !readPart(exercise, setting.file, false, scene.text, problem)) {
+            error = exerciseFile(exercise, "check.lua") + ":" + std::to_string(exercise.settings.scenesLine) +
+                    ": the test scene " + problem;
+            return false;
+        }
+        exercise.scenes.push_back(scene);
+    }
+    return true;
+}
+
 bool readExerciseFolder(const std::string& folder, Exercise& exercise, std::string& error)
 {
     exercise.folder = folder;
@@ -52,5 +70,6 @@ bool readExerciseFolder(const std::string& folder, Exercise& exercise, std::stri
         !readPart(exercise, "goal.lua", false, exercise.goal, error) ||
         !readPart(exercise, "check.lua", true, settings, error))
         return false;
-    return readCheckSettings(exerciseFile(exercise, "check.lua"), settings, exercise.settings, error);
+    return readCheckSettings(exerciseFile(exercise, "check.lua"), settings, exercise.settings, error) &&
+           readTestScenes(exercise, error);
 }

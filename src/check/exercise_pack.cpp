@@ -8,51 +8,6 @@
 #include "text_format.h"
 #include "user_scene.h"
 
-std::string packedPixels(const CapturedFrame& frame)
-{
-    static const char Hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve((size_t)frame.columns * frame.rows * 6);
-    for (int y = 0; y < frame.rows; y++)
-        for (int x = 0; x < frame.columns; x++) {
-            if (!frame.isWritten(x, y)) {
-                out += "------";
-                continue;
-            }
-            for (int c = 0; c < 3; c++) {
-                out += Hex[frame.colour(x, y)[c] >> 4];
-                out += Hex[frame.colour(x, y)[c] & 15];
-            }
-        }
-    return out;
-}
-
-static int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool unpackPixels(const std::string& pixels, CapturedFrame& frame)
-{
-    size_t count = (size_t)frame.columns * frame.rows;
-    if (frame.columns <= 0 || frame.rows <= 0 || pixels.size() != count * 6) return false;
-    frame.rgb.assign(count * 3, 255);
-    frame.written.assign(count, 0);
-    for (size_t i = 0; i < count; i++) {
-        const char* entry = &pixels[i * 6];
-        if (std::string(entry, 6) == "------") continue;
-        for (int c = 0; c < 3; c++) {
-            int high = hexDigit(entry[2 * c]), low = hexDigit(entry[2 * c + 1]);
-            if (high < 0 || low < 0) return false;
-            frame.rgb[i * 3 + c] = (unsigned char)(high * 16 + low);
-        }
-        frame.written[i] = 1;
-    }
-    return true;
-}
-
 // Every pixel of every compared frame, for the probe.
 static std::vector<PixelDifference> everyPixel(const std::vector<CapturedFrame>& frames)
 {
@@ -91,7 +46,8 @@ static std::string settingsJson(const CheckSettings& s, const CheckedGoal& goal)
            jsonField("reveal", jsonString(revealName(s.reveal))) + "}";
 }
 
-std::string packExercise(const Exercise& exercise, const CheckedGoal& goal)
+// The goal's compared frames, each with its verdicts as reveal allows.
+static std::string goalFramesJson(const CheckedGoal& goal)
 {
     PixelSetProbe probe(everyPixel(goal.frames));
     if (goal.reveal != Reveal::Picture) {
@@ -105,12 +61,48 @@ std::string packExercise(const Exercise& exercise, const CheckedGoal& goal)
         if (goal.reveal != Reveal::Picture) frames += jsonField("verdicts", verdictsJson(f, probe));
         frames += "}";
     }
-    frames += "]";
+    return frames + "]";
+}
+
+static std::string gridJson(const CheckedGoal& goal)
+{
     const CapturedFrame& first = goal.frames.front();
-    std::string grid = "{\"columns\": " + std::to_string(first.columns) + jsonField("rows", std::to_string(first.rows)) +
-                       jsonField("pixelSize", std::to_string(PixelSize)) + jsonField("grid", Grid ? "true" : "false") + "}";
+    return "{\"columns\": " + std::to_string(first.columns) + jsonField("rows", std::to_string(first.rows)) +
+           jsonField("pixelSize", std::to_string(PixelSize)) + jsonField("grid", Grid ? "true" : "false") + "}";
+}
+
+// A stage exercise's test scenes: each with what the page needs to draw
+// it (its script, not secret, or its letter, and its keys) and the goal's
+// pictures over it.
+static std::string scenesJson(const Exercise& exercise, ExerciseCheck& check)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < check.scenes().size(); i++) {
+        const ExerciseCheck::Scene& scene = *check.scenes()[i];
+        const TestScene& drawn = scene.script.testScene();
+        check.setUp(scene);
+        out += std::string(i ? ", " : "") + "{\"name\": " + jsonString(scene.label) +
+               jsonField("script", drawn.letter ? "null" : jsonString(drawn.text)) +
+               jsonField("letter", drawn.letter ? jsonString(std::string(1, drawn.letter)) : "null") +
+               jsonField("keys", jsonString(exercise.settings.scenes[i].keys)) +
+               jsonField("framesDrawn", std::to_string(scene.goal.framesDrawn)) + jsonField("grid", gridJson(scene.goal)) +
+               jsonField("goal", goalFramesJson(scene.goal)) + "}";
+    }
+    return out + "]";
+}
+
+std::string packExercise(const Exercise& exercise, ExerciseCheck& check)
+{
+    std::string scenes = check.staged() ? scenesJson(exercise, check) : "";
+    const ExerciseCheck::Scene& first = *check.scenes()[0];
+    check.setUp(first);
+    const CheckedGoal& goal = first.goal;
+    std::string stage = check.staged() ? jsonField("stage", jsonString(shapeOf((Stage)exercise.settings.stage).name)) +
+                                             jsonField("scenes", scenes)
+                                       : "";
     return "{\"exercise\": " + jsonString(exercise.name) + jsonField("title", jsonString(exercise.title)) +
            jsonField("task", jsonString(exercise.task)) + jsonField("start", jsonString(exercise.start)) +
-           jsonField("settings", settingsJson(exercise.settings, goal)) + jsonField("grid", grid) +
-           jsonField("framesDrawn", std::to_string(goal.framesDrawn)) + jsonField("goal", frames) + "}\n";
+           jsonField("settings", settingsJson(exercise.settings, goal)) + jsonField("grid", gridJson(goal)) +
+           jsonField("framesDrawn", std::to_string(goal.framesDrawn)) + jsonField("goal", goalFramesJson(goal)) + stage +
+           "}\n";
 }

@@ -9,16 +9,12 @@
 
 #include "answer_check.h"
 #include "exercise.h"
+#include "exercise_check.h"
+#include "packed_pixels.h"
 
-// Draws what the pack needs in the shell prepareShell left.
-std::string packExercise(const Exercise& exercise, const CheckedGoal& goal);
-
-// A frame's pixels as the pack holds them: six hex digits a pixel drawn,
-// "------" one not, row by row from the bottom.
-std::string packedPixels(const CapturedFrame& frame);
-
-// Back into `frame`, whose grid is set: false unless `pixels` holds one
-// entry of packedPixels' for each of its pixels.
-bool unpackPixels(const std::string& pixels, CapturedFrame& frame);
+// Draws what the pack needs, each scene in its shell. The fields of a
+// stage exercise's first test scene stand at the top, as another
+// exercise's; "stage" and "scenes" follow.
+std::string packExercise(const Exercise& exercise, ExerciseCheck& check);
 
 #endif

@@ -11,6 +11,7 @@
 #include "answer_check.h"
 #include "check_options.h"
 #include "difference_picture.h"
+#include "exercise_check.h"
 #include "exercise_folder.h"
 #include "exercise_pack.h"
 #include "json_text.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // One submission, in its own process.
-CheckResult checkFile(const CheckedGoal& goal, const std::string& file)
+CheckResult checkFile(ExerciseCheck& goal, const std::string& file)
 {
     std::string text, why;
     if (!readTextFile(file, (size_t)ScriptBudget::TextBytes, text, why)) {
@@ -39,7 +40,7 @@ CheckResult checkFile(const CheckedGoal& goal, const std::string& file)
     }
     SceneScript answer;
     answer.setText(file, text);
-    return checkAnswer(goal, answer, file);
+    return goal.check(answer, file);
 }
 
 // The difference pictures' names: the submission's file name without
@@ -69,16 +70,17 @@ bool checkOutputs(const CheckOptions& options, std::string& error)
     return false;
 }
 
-int report(const Exercise& exercise, const CheckOptions& options, const CheckedGoal& goal, std::string& error)
+int report(const Exercise& exercise, const CheckOptions& options, ExerciseCheck& goal, std::string& error)
 {
     std::vector<CheckResult> results;
     PictureNames pictures(options.diff);
     std::string outputProblem;
     auto done = [&](const CheckResult& result) {
         if (!options.json) message("%s\n", oneLine(result.file + ": " + verdictText(result)).c_str());
-        if (!options.diff.empty() && result.verdict != CheckVerdict::Error && outputProblem.empty())
-            writeImageFile(pictures.next(result.file), differencePicture(firstDifferingFrame(goal, result), result.pixels),
-                           outputProblem);
+        if (!options.diff.empty() && result.verdict != CheckVerdict::Error && outputProblem.empty()) {
+            ExerciseCheck::Shown shown = goal.shown(result);
+            writeImageFile(pictures.next(result.file), differencePicture(*shown.goal, shown.pixels), outputProblem);
+        }
         results.push_back(result);
     };
     int jobs = options.jobs ? options.jobs : processorCount();
@@ -106,14 +108,9 @@ int check(const CheckOptions& options, std::string& error)
     if (!readExerciseFolder(options.exercise, exercise, error) || !openTextureFolder(options.textures, error) ||
         !checkOutputs(options, error))
         return 2;
-    prepareShell(exercise.settings);
-    SceneScript goalScript;
-    goalScript.setText(exerciseFile(exercise, "goal.lua"), exercise.goal);
-    CheckedGoal goal;
-    goal.script = &goalScript;
-    goal.listed = options.json || !options.diff.empty();
-    goal.explained = options.json;   // only JSON tells why
-    if (!drawGoal(exerciseFile(exercise, "check.lua"), exercise.settings, goal, error)) return 2;
+    ExerciseCheck goal(prepareShell);
+    // only JSON tells why
+    if (!goal.drawGoal(exercise, options.json || !options.diff.empty(), options.json, error)) return 2;
     if (options.pack) return writeTextFile(options.output, packExercise(exercise, goal), error) ? 0 : 2;
     return report(exercise, options, goal, error);
 }

@@ -15,6 +15,7 @@ const int PixelKinds = 3;
 const char* pixelKindName(PixelKind kind);   // "missing", "extra", "colour"
 
 struct PixelDifference {
+    std::string scene;   // a stage exercise's test scene, else empty
     int frame = 1, x = 0, y = 0;
     PixelKind kind = PixelKind::Colour;
     bool inGoal = false, inYours = false;   // drawn there
@@ -23,6 +24,8 @@ struct PixelDifference {
 };
 
 struct FrameCounts {
+    std::string scene;       // a stage exercise's test scene, else empty
+    bool animated = false;   // whose frames are many
     int frame = 1;
     int counts[PixelKinds] = {};
     int total() const { return counts[0] + counts[1] + counts[2]; }

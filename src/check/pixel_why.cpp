@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "history_text.h"
 #include "mygl.h"
 #include "screen_colour.h"
 #include "text_format.h"
@@ -54,15 +55,30 @@ std::string detailText(const std::vector<PixelEvent>& events, const PixelEvent& 
     return text;
 }
 
+// The decisions of the answer's own stages that differ from pixelpipe's,
+// as the history names them: "; inside: yours true, pixelpipe's false (...)".
+std::string stageText(const PixelEvent& e)
+{
+    std::string text;
+    for (int i = 0; i < e.decisionCount; i++)
+        if (e.decisions[i].differs()) {
+            std::string line = decisionText(e.decisions[i]);
+            text += "; " + line.substr(2, line.size() - 3);
+        }
+    return text;
+}
+
 // The answer's side, its blocks named with their script lines.
 std::string yoursText(const std::vector<PixelEvent>& events, float pointSize)
 {
     if (const PixelEvent* shown = lastWith(events, Verdict::Drawn))
         return std::string("yours draws ") + shape(*shown) + " here, " + blockName(shown->block, shown->source) +
-               detailText(events, *shown, pointSize);
+               detailText(events, *shown, pointSize) + stageText(*shown);
     if (const PixelEvent* outside = lastWith(events, Verdict::Outside))
         return "in yours " + blockName(outside->block, outside->source) + " leaves it outside: " +
-               outsideText(*outside);
+               outsideText(*outside) + stageText(*outside);
+    if (const PixelEvent* hidden = lastWith(events, Verdict::Hidden))
+        if (hidden->decisionCount) return "in yours block " + std::to_string(hidden->block) + " is hidden" + stageText(*hidden);
     return "no point or triangle of yours reaches this pixel";
 }
 

@@ -54,11 +54,14 @@ std::string encodeResult(const CheckResult& r)
     putText(out, r.error);
     putNumber(out, (int64_t)r.frames.size());
     for (const FrameCounts& f : r.frames) {
+        putText(out, f.scene);
+        putNumber(out, f.animated);
         putNumber(out, f.frame);
         for (int count : f.counts) putNumber(out, count);
     }
     putNumber(out, (int64_t)r.pixels.size());
     for (const PixelDifference& p : r.pixels) {
+        putText(out, p.scene);
         for (int64_t n : {(int64_t)p.frame, (int64_t)p.x, (int64_t)p.y, (int64_t)p.kind, (int64_t)p.inGoal,
                           (int64_t)p.inYours})
             putNumber(out, n);
@@ -78,13 +81,16 @@ bool decodeResult(const std::string& bytes, CheckResult& r)
     int64_t verdict = in.number();
     r.verdict = verdict == 1 ? CheckVerdict::Differs : verdict == 2 ? CheckVerdict::Error : CheckVerdict::Solved;
     r.error = in.text();
-    r.frames.resize(in.count(4 * 8));
+    r.frames.resize(in.count(6 * 8));
     for (FrameCounts& f : r.frames) {
+        f.scene = in.text();
+        f.animated = in.number() != 0;
         f.frame = (int)in.number();
         for (int& count : f.counts) count = (int)in.number();
     }
-    r.pixels.resize(in.count(6 * 8 + 6 + 8));
+    r.pixels.resize(in.count(8 + 6 * 8 + 6 + 8));
     for (PixelDifference& p : r.pixels) {
+        p.scene = in.text();
         p.frame = (int)in.number();
         p.x = (int)in.number();
         p.y = (int)in.number();

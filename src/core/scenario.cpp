@@ -168,3 +168,19 @@ void scenario_H()
 }
 
 void scenario_I() {}
+
+void drawBuiltinScene(char letter)
+{
+    switch (letter) {
+    case 'a': scenario_A(); break;
+    case 'b': scenario_B(); break;
+    case 'c': scenario_C(); break;
+    case 'd': scenario_D(); break;
+    case 'e': scenario_E(); break;
+    case 'f': scenario_F(); break;
+    case 'g': scenario_G(); break;
+    case 'h': scenario_H(); break;
+    case 'i': scenario_I(); break;
+    default: break;
+    }
+}

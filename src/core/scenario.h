@@ -19,6 +19,9 @@ int frameCount(char letter);
 // 1 to `frames`, the frames of the display.
 void beginAnimationFrame(int frame, int frames);
 
+// Draws the built-in scene `letter` ('a' ... 'i'); any other draws nothing.
+void drawBuiltinScene(char letter);
+
 void scenario_A();
 void scenario_B();
 void scenario_C();

@@ -135,21 +135,10 @@ std::string sceneName(char letter)
 
 static void drawScenario(char letter)
 {
-    switch (letter) {
-    case 'a': scenario_A(); break;
-    case 'b': scenario_B(); break;
-    case 'c': scenario_C(); break;
-    case 'd': scenario_D(); break;
-    case 'e': scenario_E(); break;
-    case 'f': scenario_F(); break;
-    case 'g': scenario_G(); break;
-    case 'h': scenario_H(); break;
-    case 'i': scenario_I(); break;
-    case 's':
-        if (userScene()) userScene()->draw();
-        break;
-    default: break;
-    }
+    if (letter != 's')
+        drawBuiltinScene(letter);
+    else if (userScene())
+        userScene()->draw();
 }
 
 static void drawFrame()

@@ -4,6 +4,7 @@
 #ifndef HISTORY_H
 #define HISTORY_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y);
 
 // A left click at window pixel (windowX, windowY): prints the history of
 // the virtual pixel there in frame `frame` (0: the frame the scene ends on,
-// which the window shows), or says the click is off the grid.
-void clickCallback(int windowX, int windowY, int frame = 0);
+// which the window shows), or says the click is off the grid. A front end
+// that shows more of the history than its text is given it first, in
+// `beforePrinting`.
+void clickCallback(int windowX, int windowY, int frame = 0,
+                   const std::function<void(const PixelHistory&)>& beforePrinting = {});
 
 #endif

@@ -3,6 +3,7 @@
 // the screen holds for them at the history's point size.
 #include "history_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -106,6 +107,8 @@ std::string resultsText(const StageShape& shape, const double* values, int digit
     return shape.outputs > 1 ? "(" + text + ")" : text;
 }
 
+}  // namespace
+
 // "inside: yours false, pixelpipe's true (weights 0, 0.5, 0.5)"; results
 // that differ only beyond four digits are shown with all of theirs.
 std::string decisionText(const StageDecision& d)
@@ -122,8 +125,6 @@ std::string decisionText(const StageDecision& d)
     return text + ")\n";
 }
 
-}  // namespace
-
 std::string eventText(const PixelEvent& e, float pointSize)
 {
     ColourRule byte = colourRuleFor(pointSize);
@@ -132,7 +133,10 @@ std::string eventText(const PixelEvent& e, float pointSize)
     return text;
 }
 
-std::string historyText(const PixelHistory& h)
+namespace {
+
+// The history's lines before its events: the pixel, the scene and the frame.
+std::string headerText(const PixelHistory& h)
 {
     std::string text = h.scene == std::string(1, StartupScene)
                            ? format("pixel (%d, %d), no scene shown yet", h.x, h.y)
@@ -140,14 +144,40 @@ std::string historyText(const PixelHistory& h)
     if (h.frames > 1) text += format(", frame %d of %d", h.frame, h.frames);
     text += ":\n";
     if (h.events.empty()) text += "no point or triangle reaches this pixel\n";
-    ColourRule byte = colourRuleFor(h.pointSize);
-    for (const PixelEvent& e : h.events) text += eventText(e, h.pointSize);
-    text += "shown: " + colourText(h.shown, byte) + "\n";
-    if (!h.inDepthBuffer)
-        text += format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);
-    else if (!h.depthWritten())
-        text += "depth left: none, no triangle was drawn here\n";
-    else
-        text += format("depth left: %.4g\n", h.depth);
     return text;
+}
+
+// The history's lines after its events: what the pixel shows and holds.
+std::string footerText(const PixelHistory& h)
+{
+    std::string text = "shown: " + colourText(h.shown, colourRuleFor(h.pointSize)) + "\n";
+    if (!h.inDepthBuffer) return text + format("depth left: none, the depth buffer ends at %d\n", MAXPIX - 1);
+    if (!h.depthWritten()) return text + "depth left: none, no triangle was drawn here\n";
+    return text + format("depth left: %.4g\n", h.depth);
+}
+
+int lineCount(const std::string& text)
+{
+    return (int)std::count(text.begin(), text.end(), '\n');
+}
+
+}  // namespace
+
+std::string historyText(const PixelHistory& h)
+{
+    std::string text = headerText(h);
+    for (const PixelEvent& e : h.events) text += eventText(e, h.pointSize);
+    return text + footerText(h);
+}
+
+std::vector<int> historyEventLines(const PixelHistory& h)
+{
+    std::vector<int> first;
+    int line = lineCount(headerText(h));
+    for (const PixelEvent& e : h.events) {
+        first.push_back(line);
+        line += lineCount(eventText(e, h.pointSize));
+    }
+    first.push_back(line);
+    return first;
 }

@@ -99,13 +99,15 @@ bool virtualPixelAt(int windowX, int windowY, int* x, int* y)
     return true;
 }
 
-void clickCallback(int windowX, int windowY, int frame)
+void clickCallback(int windowX, int windowY, int frame,
+                   const std::function<void(const PixelHistory&)>& beforePrinting)
 {
     PixelHistory shown;
     if (!shownHistoryAt(windowX, windowY, frame, shown)) {
         message("click at (%d, %d) is off the grid\n", windowX, windowY);
         return;
     }
+    if (beforePrinting) beforePrinting(shown);
     message("%s", historyText(shown).c_str());
     fflush(stdout);
 }

@@ -22,7 +22,8 @@ namespace {
 // skips finding the line, which costs more than the call itself.
 void placeCall(lua_State* L, int line)
 {
-    if (Listener) CallSource = {Sandbox::scriptFile(L), line};
+    // A call from a test scene drawn under an answer's stage is from no line of the script.
+    if (Listener) CallSource = line ? SourceLine{Sandbox::scriptFile(L), line} : SourceLine();
 }
 
 void placeCall(lua_State* L)
@@ -33,6 +34,8 @@ void placeCall(lua_State* L)
 void checkCount(lua_State* L, const char* call, int count)
 {
     if (insideStage()) luaL_error(L, "'%s' cannot be called inside a stage, which only returns its numbers", call);
+    if (definingStageAnswer())
+        luaL_error(L, "'%s': an answer to this exercise defines its stage only; the exercise's scenes draw", call);
     int given = lua_gettop(L);
     if (given != count)
         luaL_error(L, "wrong number of arguments to '%s' (%d expected, got %d)", call, count, given);

@@ -712,6 +712,35 @@ bool Sandbox::runChunk(const std::string& text)
     return call(0);
 }
 
+bool Sandbox::runNamedChunk(const std::string& text, const std::string& chunkName)
+{
+    if (!state->L) return false;
+    failure = textProblem(chunkName, text);
+    if (!failure.empty()) return false;
+    newFrame();
+    std::string id = "=" + chunkName;
+    int status = luaL_loadbufferx(state->L, text.data(), text.size(), id.c_str(), "t");
+    if (status != LUA_OK) {
+        fail(status, false);
+        return false;
+    }
+    return call(0);
+}
+
+bool Sandbox::runCall(int (*function)(lua_State*), long long argument)
+{
+    if (!state->L) return false;
+    newFrame();
+    lua_pushcfunction(state->L, function);
+    lua_pushinteger(state->L, (lua_Integer)argument);
+    return call(1);
+}
+
+void Sandbox::allowOnlyStage(int stage)
+{
+    if (state->L) ::allowOnlyStage(state->L, (Stage)stage);
+}
+
 bool Sandbox::animated()
 {
     lua_State* L = state->L;

@@ -28,6 +28,14 @@ public:
 
     // Compiles and runs the chunk; false once it has failed (see error()).
     bool runChunk(const std::string& text);
+    // Another chunk in the same interpreter, called `chunkName` in Lua's
+    // own messages: a test scene run after an answer that defines a stage.
+    bool runNamedChunk(const std::string& text, const std::string& chunkName);
+    // `function(L)` called with `argument`, protected and counted as a
+    // chunk is; false once it has failed.
+    bool runCall(int (*function)(lua_State*), long long argument);
+    // From now on the script may assign only stage `stage` (stages.h).
+    void allowOnlyStage(int stage);
     // Whether the chunk defined draw, and the frames it asked for.
     bool animated();
     int frames();

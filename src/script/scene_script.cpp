@@ -18,6 +18,7 @@
 #include "sandbox.h"
 #include "scenario.h"
 #include "shell.h"
+#include "stage_calls.h"
 
 // What a script file may start with and the language's own file loader
 // skips: a UTF-8 byte-order mark, then a first line starting with '#' (as
@@ -115,10 +116,10 @@ private:
 }  // namespace
 
 // The chunk starts on identity matrices, as every animation frame does.
-static std::string runIn(Sandbox& sandbox, const std::string& text, int& frames)
+static std::string runIn(Sandbox& sandbox, const std::string& text, int& frames, const std::string& chunkName = "")
 {
     myLoadIdentity();
-    bool ran = sandbox.runChunk(text);
+    bool ran = chunkName.empty() ? sandbox.runChunk(text) : sandbox.runNamedChunk(text, chunkName);
     if (ran) sandbox.warnings().frameEnds();
     if (!ran || !sandbox.animated()) return withSuggestion(sandbox.error());
     frames = sandbox.frames();
@@ -131,12 +132,41 @@ static std::string runIn(Sandbox& sandbox, const std::string& text, int& frames)
     return withSuggestion(sandbox.error());
 }
 
+void SceneScript::answerOver(Stage answered, const TestScene& over)
+{
+    answers = true;
+    stage = answered;
+    scene = over;
+}
+
+// The answer defines its stage, drawing nothing; then the test scene is
+// drawn with it, a built-in one as the shell draws it.
+std::string SceneScript::runOverScene(Sandbox& sandbox)
+{
+    sandbox.allowOnlyStage((int)stage);
+    bool defined;
+    {
+        AnswerDefinition defining;
+        defined = sandbox.runChunk(text);
+    }
+    if (!defined) return withSuggestion(sandbox.error());
+    if (sandbox.animated())
+        return scriptName + ": an answer to this exercise defines stage." + shapeOf(stage).name +
+               " only, not draw(frame); the exercise's scenes draw";
+    if (!sandbox.error().empty()) return sandbox.error();
+    if (!scene.letter) return runIn(sandbox, scene.text, framesDrawn, scene.name);
+    myLoadIdentity();
+    framesDrawn = frameCount(scene.letter);
+    sandbox.runCall(drawBuiltinWithStages, scene.letter);
+    return withSuggestion(sandbox.error());
+}
+
 std::string SceneScript::run()
 {
     TextureSearch search(textureFolders);
     Sandbox sandbox(scriptName, ScriptBudget::FrameMilliseconds, ScriptBudget::DisplayMilliseconds);
     sandbox.warnings().textureFolders = search.names;
-    std::string failure = runIn(sandbox, text, framesDrawn);
+    std::string failure = answers ? runOverScene(sandbox) : runIn(sandbox, text, framesDrawn);
     bound = sandbox.warnings().boundTextures;
     missing = sandbox.warnings().missingTextures;
     return failure;

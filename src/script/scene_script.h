@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "stages.h"
 #include "user_scene.h"
 
 // What one frame (or the chunk itself) may use, and what a whole display
@@ -45,6 +46,16 @@ const int FrameMilliseconds = 1000;
 const int DisplayMilliseconds = 20000;
 }  // namespace ScriptBudget
 
+// A scene an answer to a stage exercise is drawn over: a script (its name
+// and text) or, with `letter`, a built-in scene.
+struct TestScene {
+    std::string name;   // "fan.lua", or "scene g"
+    std::string text;
+    char letter = 0;
+};
+
+class Sandbox;
+
 class SceneScript : public UserScene {
 public:
     // The script called `name` in messages, with the text `text`, less a
@@ -54,6 +65,12 @@ public:
     // A script whose text could not be had: every display fails with
     // `problem`, a line that names the script.
     void setUnreadable(const std::string& name, const std::string& problem);
+
+    // From now on the script is an answer to a stage exercise: it may
+    // assign `stage` alone and draw nothing; a display runs it, then draws
+    // `scene` with its stage.
+    void answerOver(Stage stage, const TestScene& scene);
+    const TestScene& testScene() const { return scene; }
 
     const std::string& name() const override { return scriptName; }
     void reload() override {}
@@ -77,12 +94,16 @@ public:
 
 private:
     std::string run();
+    std::string runOverScene(Sandbox& sandbox);
 
     std::string scriptName = "scene.lua";
     std::string text;
     std::string unreadable;
     std::string error;
     int framesDrawn = 1;
+    bool answers = false;   // an answer to a stage exercise, over `scene`
+    Stage stage = Stage::Inside;
+    TestScene scene;
     std::vector<std::string> textureFolders;
     std::set<std::string> bound, missing;
 };

@@ -5,11 +5,13 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "libImage.h"
 #include "mygl.h"
 #include "sandbox.h"
+#include "scenario.h"
 #include "stages.h"
 
 namespace {
@@ -24,6 +26,12 @@ const char* const InputKinds[StageCount] = {"nnii", "nn", "iinnnnnn", "nnn", "nn
                                             "nniib"};
 
 bool running = false;
+// While an answer to a stage exercise defines its stage: it may not draw.
+bool definingAnswer = false;
+
+// Where the registry keeps the name of the one stage a display may assign,
+// if an exercise names one.
+const char* const OnlyStage = "pixelpipe.onlyStage";
 
 const std::string& stageList()
 {
@@ -225,6 +233,10 @@ int assignStage(lua_State* L)
                           stageList().c_str());
     if (!lua_isnil(L, 3) && lua_type(L, 3) != LUA_TFUNCTION)
         return luaL_error(L, "stage.%s must be a function, not a %s", lua_tostring(L, 2), luaL_typename(L, 3));
+    if (lua_getfield(L, LUA_REGISTRYINDEX, OnlyStage) == LUA_TSTRING && strcmp(lua_tostring(L, -1), lua_tostring(L, 2)))
+        return luaL_error(L, "this exercise asks for stage.%s alone; stage.%s stays pixelpipe's own",
+                          lua_tostring(L, -1), lua_tostring(L, 2));
+    lua_pop(L, 1);
     lua_getfield(L, LUA_REGISTRYINDEX, StageStore);
     lua_insert(L, 2);
     lua_rawset(L, 2);
@@ -313,10 +325,10 @@ static bool noStageAssigned(lua_State* L)
     return empty;
 }
 
-bool endWithStages(lua_State* L)
+bool drawWithStages(lua_State* L, void (*draw)())
 {
     if (noStageAssigned(L)) {
-        myEnd();
+        draw();
         return true;
     }
     luaL_checkstack(L, StageCount + 8, "the stages");
@@ -327,12 +339,49 @@ bool endWithStages(lua_State* L)
     {
         ScriptStages stages(L, first);
         Staging staging(stages);
-        myEnd();
+        draw();
         failed = stages.failed;
     }
-    if (!failed) return true;
+    if (!failed) {
+        lua_settop(L, first - 1);
+        return true;
+    }
     lua_pushvalue(L, first + StageCount);
     return false;
+}
+
+bool endWithStages(lua_State* L)
+{
+    return drawWithStages(L, myEnd);
+}
+
+int drawBuiltinWithStages(lua_State* L)
+{
+    static char letter;
+    letter = (char)luaL_checkinteger(L, 1);
+    if (!drawWithStages(L, [] { drawBuiltinScene(letter); })) return lua_error(L);
+    return 0;
+}
+
+void allowOnlyStage(lua_State* L, Stage stage)
+{
+    lua_pushstring(L, shapeOf(stage).name);
+    lua_setfield(L, LUA_REGISTRYINDEX, OnlyStage);
+}
+
+AnswerDefinition::AnswerDefinition()
+{
+    definingAnswer = true;
+}
+
+AnswerDefinition::~AnswerDefinition()
+{
+    definingAnswer = false;
+}
+
+bool definingStageAnswer()
+{
+    return definingAnswer;
 }
 
 bool insideStage()

@@ -10,6 +10,8 @@
 #ifndef STAGE_CALLS_H
 #define STAGE_CALLS_H
 
+#include "stages.h"
+
 struct lua_State;
 
 // The tables `stage` and `builtin` of the globals table.
@@ -18,6 +20,30 @@ void openStageCalls(lua_State* L);
 // myEnd, with the stages the script has assigned; false with the failure
 // line's message on the top of the stack if a stage failed.
 bool endWithStages(lua_State* L);
+
+// `draw` (pipeline calls of C++, a built-in scene) with the stages the
+// script has assigned; false with the failure line's message on the top of
+// the stack if a stage failed.
+bool drawWithStages(lua_State* L, void (*draw)());
+
+// A lua_CFunction: the built-in scene whose letter is its argument, drawn
+// with the stages the script has assigned.
+int drawBuiltinWithStages(lua_State* L);
+
+// From now on the script may assign `stage` alone: an answer to an
+// exercise that asks for that one stage.
+void allowOnlyStage(lua_State* L, Stage stage);
+
+// While one lives, an answer to a stage exercise defines its stage, and
+// the pipeline's calls are refused: the exercise's test scenes draw.
+class AnswerDefinition {
+public:
+    AnswerDefinition();
+    ~AnswerDefinition();
+    AnswerDefinition(const AnswerDefinition&) = delete;
+    AnswerDefinition& operator=(const AnswerDefinition&) = delete;
+};
+bool definingStageAnswer();
 
 // Whether a stage is running: then the pipeline's calls are refused.
 bool insideStage();

@@ -2,6 +2,7 @@
 
 #include "answer_check.h"
 #include "difference_picture.h"
+#include "exercise_check.h"
 #include "exercise_folder.h"
 #include "messages.h"
 #include "output_file.h"
@@ -13,22 +14,21 @@ namespace {
 
 // The compared frame the picture shows: --frame, else the first that
 // differs, else the last.
-const CapturedFrame* shownFrame(const Options& options, const CheckedGoal& goal, const CheckResult& result,
-                                std::string& error)
+bool shownFrame(const Options& options, ExerciseCheck& goal, const CheckResult& result, ExerciseCheck::Shown& shown,
+                std::string& error)
 {
-    if (!options.frame) return &firstDifferingFrame(goal, result);
-    for (const CapturedFrame& frame : goal.frames)
-        if (frame.frame == options.frame) return &frame;
+    shown = goal.shown(result, options.frame);
+    if (shown.goal) return true;
     error = "bad --frame " + std::to_string(options.frame) + ": the exercise compares frames";
-    for (const CapturedFrame& frame : goal.frames) error += " " + std::to_string(frame.frame);
-    return nullptr;
+    for (const CapturedFrame& frame : goal.scenes()[0]->goal.frames) error += " " + std::to_string(frame.frame);
+    return false;
 }
 
-RgbImage picture(const Options& options, const CapturedFrame& goal, const CheckResult& result,
+RgbImage picture(const Options& options, const CapturedFrame& goal, const std::vector<PixelDifference>& pixels,
                  const ShownScript& yours)
 {
     if (options.show == "difference")
-        return options.virtualPixels ? differenceVirtual(goal, result.pixels) : differencePicture(goal, result.pixels);
+        return options.virtualPixels ? differenceVirtual(goal, pixels) : differencePicture(goal, pixels);
     const CapturedFrame* frame = &goal;
     if (options.show == "yours") {
         frame = nullptr;
@@ -51,32 +51,27 @@ int exerciseSnapshot(const Options& options, std::string& error)
     Exercise exercise;
     if (!readExerciseFolder(options.exercise, exercise, error)) return 2;
     if (!openTextureFolder(options.textures, error)) return 1;
-    prepareShell(exercise.settings);
-    SceneScript goalScript;
-    goalScript.setText(exerciseFile(exercise, "goal.lua"), exercise.goal);
-    CheckedGoal goal;
-    goal.script = &goalScript;
-    goal.explained = false;
-    if (!drawGoal(exerciseFile(exercise, "check.lua"), exercise.settings, goal, error)) return 2;
+    ExerciseCheck goal(prepareShell);
+    if (!goal.drawGoal(exercise, true, false, error)) return 2;
     ScriptFile answer(options.scene, options.scene);
     answer.reload();
     if (!answer.readProblem().empty()) {
         error = answer.readProblem();
         return 1;
     }
-    CheckResult result = checkAnswer(goal, answer, options.scene);
+    CheckResult result = goal.check(answer, options.scene);
     if (result.verdict == CheckVerdict::Error) {
         error = result.error;
         return 1;
     }
     message("%s\n", oneLine(options.scene + ": " + verdictText(result)).c_str());
-    const CapturedFrame* frame = shownFrame(options, goal, result, error);
-    if (!frame) return 2;
-    std::vector<int> frames = {frame->frame};
+    ExerciseCheck::Shown shown;
+    if (!shownFrame(options, goal, result, shown, error)) return 2;
+    std::vector<int> frames = {shown.goal->frame};
     ShownScript yours;
     if (options.show == "yours") {
         QuietMessages quiet;
         yours = showScript(answer, frames);
     }
-    return writeImageFile(options.output, picture(options, *frame, result, yours), error) ? 0 : 1;
+    return writeImageFile(options.output, picture(options, *shown.goal, shown.pixels, yours), error) ? 0 : 1;
 }

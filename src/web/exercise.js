@@ -29,7 +29,7 @@ window.pixelpipeExercise = (() => {
   const frameNote = document.getElementById("exerciseFrame");
   const picture = document.getElementById("exercisePicture");
 
-  let open = null;   // { pack, text (the pack's JSON), window: [w, h], frames: [numbers] }
+  let open = null;   // { pack, text (the pack's JSON), window: [w, h] }
   let progress = { solved: false, text: null };
   let differing = new Map();   // frame -> Map("x,y" -> kind)
   let checked = false;         // since the exercise opened
@@ -54,7 +54,7 @@ window.pixelpipeExercise = (() => {
     if (!isText(pack.exercise) || !/^[A-Za-z0-9_.-]{1,100}$/.test(pack.exercise))
       throw wrong('its "exercise" is not a name of letters, digits, "_", "." and "-"');
     for (const field of ["title", "task", "start"]) if (!isText(pack[field])) throw wrong(`its "${field}" is not text`);
-    const { settings, grid, goal } = pack;
+    const { settings, grid } = pack;
     if (!settings || typeof settings !== "object") throw wrong('it has no "settings"');
     const size = isText(settings.window) ? settings.window.match(/^(\d{1,5})x(\d{1,5})$/) : null;
     const side = Module._pageMaxSide();
@@ -65,19 +65,49 @@ window.pixelpipeExercise = (() => {
     const frames = settings.frames;
     if (!Array.isArray(frames) || frames.length === 0 || !frames.every((f, i) => isWhole(f, 1) && (i === 0 || f > frames[i - 1])))
       throw wrong("its frames are not frame numbers in ascending order");
-    if (!grid || ![grid.columns, grid.rows, grid.pixelSize].every((n) => isWhole(n, 1)) || typeof grid.grid !== "boolean")
-      throw wrong('its "grid" is not columns, rows, pixelSize and grid');
-    if (!isWhole(pack.framesDrawn, frames[frames.length - 1])) throw wrong('its "framesDrawn" is not the goal\'s frames');
+    if (!isGrid(grid)) throw wrong('its "grid" is not columns, rows, pixelSize and grid');
+    checkGoal(pack, frames, wrong, "");
+    if (pack.stage !== undefined) checkScenes(pack, wrong);
+    return { pack, window: [Number(size[1]), Number(size[2])] };
+  }
+
+  const isGrid = (grid) =>
+    grid && [grid.columns, grid.rows, grid.pixelSize].every((n) => isWhole(n, 1)) && typeof grid.grid === "boolean";
+
+  // The goal's pictures of `drawn` (the pack, or a test scene, `of` its
+  // name in messages): one for each of `frames`, each filling its grid.
+  function checkGoal(drawn, frames, wrong, of) {
+    const { grid, goal } = drawn;
+    if (!isWhole(drawn.framesDrawn, frames[frames.length - 1])) throw wrong(`its "framesDrawn"${of} is not the goal's frames`);
     if (!Array.isArray(goal) || goal.length !== frames.length || !goal.every((g, i) => g && g.frame === frames[i]))
-      throw wrong('its "goal" does not hold one picture for each compared frame');
+      throw wrong(`its "goal"${of} does not hold one picture for each compared frame`);
     for (const g of goal) {
       if (!isText(g.pixels) || g.pixels.length !== grid.columns * grid.rows * 6 || !/^(?:[0-9a-f]{6}|-{6})*$/.test(g.pixels))
-        throw wrong(`the pixels of goal frame ${g.frame} are not six hex digits or "------" for each of its grid's`);
+        throw wrong(`the pixels of goal frame ${g.frame}${of} are not six hex digits or "------" for each of its grid's`);
       const verdicts = g.verdicts ?? {};
       if (typeof verdicts !== "object" || !Object.values(verdicts).every(isText))
-        throw wrong(`the verdicts of goal frame ${g.frame} are not text`);
+        throw wrong(`the verdicts of goal frame ${g.frame}${of} are not text`);
     }
-    return { pack, window: [Number(size[1]), Number(size[2])] };
+  }
+
+  // A stage exercise's test scenes: each a script or a built-in scene's
+  // letter, its keys, and the goal's pictures over it.
+  function checkScenes(pack, wrong) {
+    if (!isText(pack.stage)) throw wrong('its "stage" is not a stage\'s name');
+    if (!Array.isArray(pack.scenes) || pack.scenes.length === 0) throw wrong('its "scenes" is not a list of test scenes');
+    for (const scene of pack.scenes) {
+      if (!scene || !isText(scene.name)) throw wrong("a test scene of it has no name");
+      const of = ` of its scene ${scene.name.slice(0, 60)}`;
+      const drawn = (isText(scene.script) && scene.letter === null) ||
+        (scene.script === null && isText(scene.letter) && /^[a-h]$/.test(scene.letter));
+      if (!drawn) throw wrong(`the scene ${scene.name.slice(0, 60)} is neither a script nor a built-in scene's letter`);
+      if (!isText(scene.keys) || !/^[\x20-\x7e]*$/.test(scene.keys)) throw wrong(`the keys${of} are not text`);
+      if (!isGrid(scene.grid)) throw wrong(`the "grid"${of} is not columns, rows, pixelSize and grid`);
+      const frames = Array.isArray(scene.goal) ? scene.goal.map((g) => g?.frame) : [];
+      if (frames.length === 0 || !frames.every((f, i) => isWhole(f, 1) && (i === 0 || f > frames[i - 1])))
+        throw wrong(`the goal${of} is not pictures of frames in ascending order`);
+      checkGoal(scene, frames, wrong, of);
+    }
   }
 
   // `text` into the program's memory as bytes for `use(at, length)`.
@@ -102,11 +132,33 @@ window.pixelpipeExercise = (() => {
     const wrong = (what) => new Error(`${from} is not an exercise pack: ${what}; ${PackHelp}`);
     if (opened < 0) throw wrong(`its keys "${settings.keys}" hold one that shows a scene, steps or quits`);
     if (opened === 0) throw wrong("its grid is not the one its window and keys give");
-    for (const g of pack.goal) {
-      if (!withBytes(g.pixels, (at, length) => Module._pageExerciseFrame(g.frame, at, length)))
-        throw wrong(`the pixels of goal frame ${g.frame} do not fill its grid`);
+    const giveFrames = (goal, of) => {
+      for (const g of goal) {
+        if (!withBytes(g.pixels, (at, length) => Module._pageExerciseFrame(g.frame, at, length)))
+          throw wrong(`the pixels of goal frame ${g.frame}${of} do not fill its grid`);
+      }
+    };
+    giveFrames(pack.goal, "");
+    if (pack.stage === undefined) return;
+    if (!Module.ccall("pageExerciseStage", "number", ["string"], [pack.stage]))
+      throw wrong(`its stage "${pack.stage.slice(0, 20)}" is none of the pipeline's`);
+    for (const scene of pack.scenes) {
+      const added = withBytes(scene.script ?? "", (at, length) => Module.ccall("pageExerciseScene", "number",
+        ["string", "number", "number", "number", "string", "number", "number"],
+        [scene.name, at, length, scene.letter ? scene.letter.charCodeAt(0) : 0, scene.keys, scene.framesDrawn,
+          Reveals.indexOf(settings.reveal)]));
+      if (added < 0) throw wrong(`the keys of its scene ${scene.name} hold one that shows a scene, steps or quits`);
+      giveFrames(scene.goal, ` of its scene ${scene.name}`);
     }
   }
+
+  // The test scene the pictures and marks show (a stage exercise's; else
+  // the pack itself): its goal, grid and name.
+  function shownScene() {
+    if (open.pack.stage === undefined) return { goal: open.pack.goal, grid: open.pack.grid, name: "" };
+    return open.pack.scenes[Module._pageExerciseShownScene()];
+  }
+  const comparedFrames = () => shownScene().goal.map((g) => g.frame);
 
   // ---- progress ------------------------------------------------------------
 
@@ -149,7 +201,7 @@ window.pixelpipeExercise = (() => {
   // start the editor with.
   function enter(read, packText, from) {
     setUp(read, from);
-    open = { pack: read.pack, text: packText, window: read.window, frames: read.pack.settings.frames };
+    open = { pack: read.pack, text: packText, window: read.window };
     progress = keptProgress(open.pack.exercise);
     differing = new Map();
     checked = false;
@@ -165,8 +217,14 @@ window.pixelpipeExercise = (() => {
     return progress.text ?? open.pack.start;
   }
 
+  let builtInNames = null;
+  async function builtInExercises() {
+    builtInNames ??= (await fetch("exercises/index.json")).json();
+    return builtInNames;
+  }
+
   async function builtIn(name) {
-    const names = await (await fetch("exercises/index.json")).json();
+    const names = await builtInExercises();
     if (!names.includes(name)) {
       const shown = name.replace(/[^\x20-\x7e]/g, "?").slice(0, 60);
       throw new Error(`there is no built-in exercise '${shown}'; the built-in ones are ${names.join(", ")}`);
@@ -252,8 +310,9 @@ window.pixelpipeExercise = (() => {
   // the first that differs, else the last compared.
   function shownFrame() {
     const onPage = Module._pageFrameShown();
-    if (open.frames.includes(onPage)) return onPage;
-    return open.frames.find((f) => differing.has(f)) ?? open.frames[open.frames.length - 1];
+    const frames = comparedFrames();
+    if (frames.includes(onPage)) return onPage;
+    return frames.find((f) => differing.has(f)) ?? frames[frames.length - 1];
   }
 
   function chooseView(name) {
@@ -266,7 +325,7 @@ window.pixelpipeExercise = (() => {
   // kind's colour, while the screen has the exercise's grid.
   function markDiffering() {
     const timeline = pixelpipeTimeline.current;
-    const { grid } = open.pack;
+    const { grid } = shownScene();
     const pixels = differing.get(Module._pageFrameShown());
     const sameGrid = timeline && timeline.grid[0] === grid.columns && timeline.grid[1] === grid.rows;
     if (!pixels || !sameGrid || view === "difference") {
@@ -294,9 +353,11 @@ window.pixelpipeExercise = (() => {
       return;
     }
     const frame = shownFrame();
-    const note = open.frames.length > 1 || frame !== 1 ? `frame ${frame}` : "";
+    const scene = shownScene();
+    const frameText = comparedFrames().length > 1 || frame !== 1 || scene.framesDrawn > 1 ? `frame ${frame}` : "";
+    const note = [scene.name, frameText].filter((part) => part).join(" ");
     frameNote.textContent = view === "difference" && !checked ? "check first: nothing is compared yet" : note;
-    const key = `${view} ${frame} ${checked}`;
+    const key = `${view} ${scene.name} ${frame} ${checked}`;
     if (key === pictureShown) return;
     pictureShown = key;
     const at = Module._pageExercisePicture(view === "goal" ? 0 : 1, frame);
@@ -323,9 +384,26 @@ window.pixelpipeExercise = (() => {
     const [on, x, y] = Module.HEAP32.subarray(at, at + 3);
     const frame = Module._pageFrameShown();
     if (!on || !differing.get(frame)?.has(`${x},${y}`)) return;
-    const verdicts = open.pack.goal.find((g) => g.frame === frame)?.verdicts ?? {};
+    const verdicts = shownScene().goal.find((g) => g.frame === frame)?.verdicts ?? {};
     playground.say(`goal: ${verdicts[`${x},${y}`] ?? "the goal's blocks do not reach this pixel"}`);
   }
+
+  // The menu of the built-in exercises opens the one chosen as its name
+  // does, ?exercise=NAME; it names the one the address names.
+  const menu = document.getElementById("exerciseMenu");
+  async function fillMenu() {
+    const names = await builtInExercises();
+    menu.append(...names.map((name) => new Option(name, name)));
+    menu.value = names.includes(params.get("exercise")) ? params.get("exercise") : "";
+  }
+  menu.addEventListener("change", () => {
+    if (!menu.value) return;
+    const address = new URL(location.href);
+    address.hash = "";
+    address.searchParams.delete("scene");
+    address.searchParams.set("exercise", menu.value);
+    location.assign(address);
+  });
 
   // ---- wiring ---------------------------------------------------------------------
 
@@ -362,6 +440,8 @@ window.pixelpipeExercise = (() => {
       playground.say("The link to this exercise is in the address bar.");
     }
   });
+
+  playground.onReady(fillMenu);
 
   return {
     startText,

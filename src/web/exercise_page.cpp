@@ -7,10 +7,12 @@
 
 #include "answer_check.h"
 #include "difference_picture.h"
+#include "exercise_check.h"
 #include "exercise_pack.h"
 #include "framebuffer.h"
 #include "messages.h"
 #include "scene_script.h"
+#include "screen.h"
 #include "shell.h"
 #include "user_scene.h"
 
@@ -38,8 +40,22 @@ void putShell(const ShellState& state)
 }
 
 ShellState startUp, exerciseShell;
-CheckedGoal goal;
 CheckResult lastCheck;
+SceneScript* pageAnswer = nullptr;   // the editor's script, as the page draws it
+
+// The shell as check.lua sets it up for a scene: the start-up shell in the
+// exercise's window, then its keys.
+void exerciseShellFor(const CheckSettings& settings)
+{
+    QuietMessages quiet;
+    ShellState wanted = startUp;
+    wanted.width = settings.width;
+    wanted.height = settings.height;
+    putShell(wanted);
+    for (unsigned char key : settings.keys) keyCallback(key, 0, 0);
+}
+
+ExerciseCheck check(exerciseShellFor);
 
 // The check and the pictures are made in the shell as the exercise set it
 // up, whatever keys the student pressed since; the page's shell, scene and
@@ -69,11 +85,26 @@ private:
     bool redisplay;
 };
 
+const ExerciseCheck::Scene& shownScene()
+{
+    return *check.scenes()[check.shownIndex()];
+}
+
 const CapturedFrame* goalFrame(int frame)
 {
-    for (const CapturedFrame& f : goal.frames)
+    for (const CapturedFrame& f : shownScene().goal.frames)
         if (f.frame == frame) return &f;
     return nullptr;
+}
+
+// The editor's script is drawn over the scene the pictures show.
+void answerOverShownScene()
+{
+    if (!check.staged() || !pageAnswer) return;
+    const TestScene& scene = shownScene().script.testScene();
+    if (pageAnswer->testScene().name == scene.name) return;
+    pageAnswer->answerOver((Stage)check.settings().stage, scene);
+    ScreenRedisplay();
 }
 
 }  // namespace
@@ -81,6 +112,11 @@ const CapturedFrame* goalFrame(int frame)
 void rememberStartUpShell()
 {
     startUp = shellNow();
+}
+
+void drawAnswersWith(SceneScript& script)
+{
+    pageAnswer = &script;
 }
 
 extern "C" {
@@ -110,24 +146,73 @@ EMSCRIPTEN_KEEPALIVE int pageExerciseOpen(int width, int height, const char* key
         return 0;
     }
     exerciseShell = shellNow();
-    goal = CheckedGoal();
+    CheckedGoal goal;
     goal.framesDrawn = framesDrawn;
     goal.reveal = reveal == 0 ? Reveal::Picture : reveal == 1 ? Reveal::Pixels : Reveal::Blocks;
     goal.explained = false;   // the page tells the goal's side from the pack
+    CheckSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.keys = keys;
+    settings.reveal = goal.reveal;
+    {
+        InExerciseShell shell;
+        check.openPacked(settings, goal);
+    }
     lastCheck = CheckResult();
     return 1;
 }
 
-// Frame `frame` of the goal, its pixels as the pack holds them (`length`
-// bytes); 0 if they do not fill the exercise's grid.
+// A stage exercise: the answer defines the stage called `name` alone,
+// drawn over the scenes pageExerciseScene adds. 0 for no such stage.
+EMSCRIPTEN_KEEPALIVE int pageExerciseStage(const char* name)
+{
+    Stage stage;
+    if (!stageNamed(name, stage)) return 0;
+    check.askForStage((int)stage);
+    return 1;
+}
+
+// A test scene of the stage exercise: called `name`, the script `text`
+// (`length` bytes) or the built-in scene `letter`, drawn after `keys`;
+// its goal's frames follow with pageExerciseFrame. -1 for a key check.lua
+// refuses.
+EMSCRIPTEN_KEEPALIVE int pageExerciseScene(const char* name, const char* text, int length, int letter,
+                                           const char* keys, int framesDrawn, int reveal)
+{
+    for (const char* key = keys; *key; key++)
+        if (!isExerciseKey((unsigned char)*key)) return -1;
+    TestScene scene;
+    scene.name = name;
+    scene.text.assign(text, (size_t)length);
+    scene.letter = letter >= 'a' && letter <= 'h' ? (char)letter : 0;
+    CheckedGoal goal;
+    goal.framesDrawn = framesDrawn;
+    goal.reveal = reveal == 0 ? Reveal::Picture : reveal == 1 ? Reveal::Pixels : Reveal::Blocks;
+    goal.explained = false;
+    check.addPackedScene(name, keys, scene, goal);
+    if (check.scenes().size() == 1 && pageAnswer) {
+        pageAnswer->answerOver((Stage)check.settings().stage, scene);
+        ScreenRedisplay();
+    }
+    return 1;
+}
+
+// Frame `frame` of the goal (of the last scene added), its pixels as the
+// pack holds them (`length` bytes); 0 if they do not fill its grid.
 EMSCRIPTEN_KEEPALIVE int pageExerciseFrame(int frame, const char* pixels, int length)
 {
+    ExerciseCheck::Scene& scene = *check.scenes().back();
     CapturedFrame captured;
     captured.frame = frame;
-    captured.columns = exerciseShell.width / exerciseShell.pixelSize + 1;
-    captured.rows = exerciseShell.height / exerciseShell.pixelSize + 1;
+    {
+        InExerciseShell shell;
+        check.setUp(scene);
+        captured.columns = VirtWidth + 1;
+        captured.rows = VirtHeight + 1;
+    }
     if (!unpackPixels(std::string(pixels, (size_t)length), captured)) return 0;
-    goal.frames.push_back(std::move(captured));
+    scene.goal.frames.push_back(std::move(captured));
     return 1;
 }
 
@@ -136,24 +221,34 @@ EMSCRIPTEN_KEEPALIVE int pageExerciseFrame(int frame, const char* pixels, int le
 EMSCRIPTEN_KEEPALIVE const char* pageExerciseCheck(const char* text, int length)
 {
     static std::string line;
-    if (goal.frames.empty()) return "";
+    if (check.scenes().empty() || check.scenes().back()->goal.frames.empty()) return "";
     {
         InExerciseShell shell;
         SceneScript answer;
         answer.setText("scene.lua", std::string(text, (size_t)length));
-        lastCheck = checkAnswer(goal, answer, "scene.lua");
+        lastCheck = check.check(answer, "scene.lua");
     }
+    answerOverShownScene();
     line = verdictText(lastCheck);
     return line.c_str();
 }
 
-// The last check's differing pixels: their number, then frame, x, y and
-// kind (0 missing, 1 extra, 2 colour) each.
+// The scene the pictures and the marks show: its index in the pack's
+// scenes (0 for an exercise without).
+EMSCRIPTEN_KEEPALIVE int pageExerciseShownScene()
+{
+    return check.shownIndex();
+}
+
+// The last check's differing pixels in the scene shown: their number, then
+// frame, x, y and kind (0 missing, 1 extra, 2 colour) each.
 EMSCRIPTEN_KEEPALIVE const int* pageExercisePixels()
 {
     static std::vector<int> found;
-    found.assign(1, (int)lastCheck.pixels.size());
-    for (const PixelDifference& p : lastCheck.pixels) found.insert(found.end(), {p.frame, p.x, p.y, (int)p.kind});
+    found.assign(1, 0);
+    for (const PixelDifference& p : lastCheck.pixels)
+        if (p.scene == shownScene().label) found.insert(found.end(), {p.frame, p.x, p.y, (int)p.kind});
+    found[0] = (int)(found.size() - 1) / 4;
     return found.data();
 }
 
@@ -165,8 +260,12 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* pageExercisePicture(int which, int fra
     static std::vector<unsigned char> rgba;
     const CapturedFrame* shown = goalFrame(frame);
     if (!shown) return nullptr;
+    std::vector<PixelDifference> pixels;
+    for (const PixelDifference& p : lastCheck.pixels)
+        if (p.scene == shownScene().label) pixels.push_back(p);
     InExerciseShell shell;
-    toRgba(which == 0 ? framePicture(*shown) : differencePicture(*shown, lastCheck.pixels), rgba);
+    check.setUp(shownScene());
+    toRgba(which == 0 ? framePicture(*shown) : differencePicture(*shown, pixels), rgba);
     return rgba.data();
 }
 

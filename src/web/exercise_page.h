@@ -8,4 +8,9 @@
 // pressed on it.
 void rememberStartUpShell();
 
+class SceneScript;
+// The editor's script as the page draws it: an answer to a stage exercise
+// is drawn over the test scene the pictures show.
+void drawAnswersWith(SceneScript& script);
+
 #endif

@@ -20,6 +20,7 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -30,6 +31,8 @@
 #include "framebuffer.h"
 #include "depth_view.h"
 #include "history.h"
+#include "history_json.h"
+#include "history_text.h"
 #include "json_text.h"
 #include "keys.h"
 #include "libImage.h"
@@ -98,6 +101,25 @@ ClickedPixel clicked;
 EM_JS(void, putOnCanvas, (const unsigned char* pixels, int width, int height), {
     pixelpipePage.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
 });
+
+// A click's history, as JSON, just before its text is printed, with the
+// text's layout: {"event_lines": the line on which each event begins, and
+// last the line after them, "lines": how many lines the text has}.
+EM_JS(void, historyComing, (const char* history, const char* layout), {
+    playground.historyComing(JSON.parse(UTF8ToString(history)), JSON.parse(UTF8ToString(layout)));
+});
+
+// Tells the page the structure of the history about to be printed.
+void tellHistory(const PixelHistory& h)
+{
+    const unsigned char shown[3] = {screenByte(h.shown[0], h.pointSize), screenByte(h.shown[1], h.pointSize),
+                                    screenByte(h.shown[2], h.pointSize)};
+    const std::vector<int> first = historyEventLines(h);
+    const std::string text = historyText(h);
+    const std::string layout = "{\"event_lines\": " + jsonList(first.data(), (int)first.size()) +
+                               jsonField("lines", std::to_string(std::count(text.begin(), text.end(), '\n'))) + "}";
+    historyComing(historyJson(h, shown).c_str(), layout.c_str());
+}
 
 EM_JS(void, timelineChanged, (), {
     if (window.pixelpipeTimeline) pixelpipeTimeline.changed();
@@ -172,7 +194,7 @@ void handleWaitingEvents()
         waitingEvents.pop_front();
         if (event.kind == EventKind::Click) {
             clicked.on = virtualPixelAt(event.x, event.y, &clicked.x, &clicked.y);
-            clickCallback(event.x, event.y, clickFrame);
+            clickCallback(event.x, event.y, clickFrame, tellHistory);
             continue;
         }
         if (event.kind == EventKind::PixelSize) {
@@ -261,6 +283,7 @@ EMSCRIPTEN_KEEPALIVE void pageStart(const char* size, int sizeLength, const char
     };
     turnWorkbenchOn();
     rememberStartUpShell();
+    drawAnswersWith(pageScript);
     pageScript.setText(ScriptName, "");
     setUserScene(&pageScript);
     startFramebufferScreen(width, height);

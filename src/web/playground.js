@@ -351,14 +351,18 @@ async function addLinkedTextures() {
 
 // ---- the pixel history's links ------------------------------------------
 
-// Lines of the output that name a script line become links to it; the
-// lines of one history event form a group whose hover marks every script
-// line the group names (the block's myBegin and its corners' myVertex).
+// A script line named in the output (`scene.lua:12`) is a link to it. A
+// click's history comes with its JSON and the layout of its text
+// (playground.historyComing) just before its lines: the lines of one event
+// form a group whose hover marks the script lines the event names (its
+// block's myBegin, its corners' myVertex), and where the text shows those
+// numbers they are links. Nothing of this reads the history's words.
 const SourcePattern = new RegExp(`\\b${ScriptName.replace(".", "\\.")}:(\\d+)`, "g");
-let eventGroup = null;
+let printed = null;   // the history being printed: { events, eventLines, lines, line, group }
 
-// "  corners from lines 5, 6, 7": each number a link to its myVertex.
-const CornerLines = /^(  corners from lines )([\d, ]+)$/;
+playground.historyComing = (json, layout) => {
+  printed = { events: json.events, eventLines: layout.event_lines, lines: layout.lines, line: 0, group: null };
+};
 
 function linkTo(text, line) {
   const link = document.createElement("a");
@@ -367,43 +371,60 @@ function linkTo(text, line) {
   return link;
 }
 
-function cornerLinks(prefix, numbers) {
-  const line = document.createElement("span");
-  line.append(prefix);
-  numbers.split(", ").forEach((n, i) => line.append(...(i ? [", "] : []), linkTo(n, n)));
-  line.append("\n");
-  return line;
-}
-
-function linkedLine(text) {
-  const corners = text.match(CornerLines);
-  if (corners) return cornerLinks(corners[1], corners[2]);
+// `text` as a line with links at the given [start, end, script line]
+// places, in order.
+function lineWithLinks(text, places) {
   const line = document.createElement("span");
   let at = 0;
-  for (const match of text.matchAll(SourcePattern)) {
-    line.append(text.slice(at, match.index), linkTo(match[0], match[1]));
-    at = match.index + match[0].length;
+  for (const [start, end, to] of places) {
+    line.append(text.slice(at, start), linkTo(text.slice(start, end), to));
+    at = end;
   }
   line.append(text.slice(at) + "\n");
   return line;
 }
 
-function outputLine(text) {
-  const line = linkedLine(text);
-  window.pixelpipeConcepts?.annotate(line, text);
-  if (/^block \d+/.test(text)) {
-    eventGroup = document.createElement("span");
-    eventGroup.className = "event";
-  } else if (!text.startsWith("  ")) {
-    eventGroup = null;
-  }
-  if (!eventGroup) return line;
-  eventGroup.append(line);
-  return eventGroup;
+const sourcePlaces = (text) => [...text.matchAll(SourcePattern)].map((m) => [m.index, m.index + m[0].length, m[1]]);
+
+// Where `text` ends with the whole numbers `numbers`, in order, as its last
+// numbers: their places; else none.
+function trailingPlaces(text, numbers) {
+  const found = [...text.matchAll(/[\d.]+/g)].slice(-numbers.length);
+  if (found.length === 0 || found.length !== numbers.length || found.some((m, i) => m[0] !== String(numbers[i])))
+    return [];
+  const last = found[found.length - 1];
+  if (text.slice(last.index + last[0].length).trim() !== "") return [];
+  return found.map((m) => [m.index, m.index + m[0].length, m[0]]);
 }
 
-function linesNamedIn(element) {
-  return [...element.querySelectorAll("a[data-line]")].map((a) => Number(a.dataset.line));
+// The script lines event `e` of the history JSON names.
+const eventLines = (e) => (e.source?.line ? [e.source.line, ...e.lines] : []);
+
+// A line of the history being printed, in its event's group.
+function historyLine(text) {
+  const at = printed.line++;
+  const k = printed.eventLines.findIndex((first, i) => at >= first && at < printed.eventLines[i + 1]);
+  const e = k >= 0 ? printed.events[k] : null;
+  const block = e?.source?.line;
+  const places = block && at === printed.eventLines[k]
+    ? sourcePlaces(text).filter(([, , to]) => Number(to) === block) : e ? trailingPlaces(text, e.lines ?? []) : [];
+  const line = lineWithLinks(text, places);
+  if (at === printed.eventLines[k]) {
+    printed.group = document.createElement("span");
+    printed.group.className = "event";
+    printed.group.scriptLines = eventLines(e);
+  }
+  const group = e ? printed.group : null;
+  if (printed.line >= printed.lines) printed = null;
+  return { line, group };
+}
+
+function outputLine(text) {
+  const { line, group } = printed ? historyLine(text) : { line: lineWithLinks(text, sourcePlaces(text)), group: null };
+  window.pixelpipeConcepts?.annotate(line, text);
+  if (!group) return line;
+  group.append(line);
+  return group;
 }
 
 const outputPane = document.getElementById("console");
@@ -413,7 +434,7 @@ outputPane.addEventListener("click", (event) => {
 });
 outputPane.addEventListener("mouseover", (event) => {
   const group = event.target.closest(".event");
-  if (group) editor.markHistory(linesNamedIn(group));
+  if (group) editor.markHistory(group.scriptLines);
 });
 
 // ---- start --------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "answer_check.h"
 #include "difference_picture.h"
+#include "exercise_check.h"
 #include "exercise_folder.h"
 #include "messages.h"
 #include "quoted.h"
@@ -25,7 +26,7 @@ enum class Shown { Yours, Goal, Difference };
 
 struct WindowExercise {
     Exercise exercise;
-    SceneScript goal;
+    ExerciseCheck check{nullptr};
     Shown shown = Shown::Yours;
 };
 
@@ -58,13 +59,10 @@ void display()
         displayCallback();
         return;
     }
-    CheckedGoal goal;
-    goal.script = &active->goal;
-    goal.explained = false;
     std::string error;
-    bool drawn = drawGoal(exerciseFile(active->exercise, "check.lua"), active->exercise.settings, goal, error);
+    bool drawn = active->check.drawGoal(active->exercise, true, false, error);
     CheckResult result;
-    if (drawn) result = checkAnswer(goal, *sceneScript(), sceneScript()->name());
+    if (drawn) result = active->check.check(*sceneScript(), sceneScript()->name());
     setScene('s');
     if (!drawn)
         message("%s\n", error.c_str());
@@ -74,12 +72,13 @@ void display()
         displayCallback();
         return;
     }
-    const CapturedFrame& frame = firstDifferingFrame(goal, result);
+    ExerciseCheck::Shown shown = active->check.shown(result);
+    const CapturedFrame& frame = *shown.goal;
     if (active->shown == Shown::Goal) {
         drawPixels(frame, frame.rgb, frame.written);
         return;
     }
-    MarkedFrame marked = differenceMarks(frame, result.pixels);
+    MarkedFrame marked = differenceMarks(frame, shown.pixels);
     drawPixels(frame, marked.rgb, marked.drawn);
 }
 
@@ -102,7 +101,6 @@ void useExercise(const std::string& folder)
     active = std::make_unique<WindowExercise>();
     std::string error;
     if (!readExerciseFolder(folder, active->exercise, error)) fail(error);
-    active->goal.setText(exerciseFile(active->exercise, "goal.lua"), active->exercise.goal);
     RealWidth = active->exercise.settings.width;
     RealHeight = active->exercise.settings.height;
 }

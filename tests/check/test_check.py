@@ -65,7 +65,9 @@ class Course(unittest.TestCase):
                 self.assertEqual(done.returncode, 1, done.stderr)
                 lines = done.stdout.splitlines()
                 self.assertEqual(lines[0], goal + ": solved")
-                self.assertRegex(lines[1], "^" + start + r": \d+ pixels? differ \(frame \d+: ")
+                # A stage exercise names the test scene where pixels differ.
+                where = r"(frame \d+|[\w.]+\.lua|scene [a-h]( frame \d+)?)"
+                self.assertRegex(lines[1], "^" + start + r": \d+ pixels? differ \(" + where + ": ")
 
     def test_the_readme_lists_every_exercise(self):
         readme = read(os.path.join(COURSE, "..", "README.md"))
@@ -103,7 +105,70 @@ triangle(0, 0, 1, {{-0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}})
 triangle(1, 0, 0, {{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}})
 """
 
+# Stages written otherwise, or wrong as students get them wrong.
+VIEWPORT_BY_HALVES = """
+local function place(v, size) return v * size / 2 + size / 2 end
+stage.viewport = function(x, y, w, h) return place(x, w), place(y, h) end
+"""
+VIEWPORT_OFF_BY_HALF = "stage.viewport = function(x, y, w, h) return (x + 1) * 0.5 * w + 0.5, (y + 1) * 0.5 * h + 0.5 end\n"
+WEIGHTS_FROM_TWO = """
+stage.weights = function(px, py, ax, ay, bx, by, cx, cy)
+  local d = (by - cy) * (ax - cx) + (cx - bx) * (ay - cy)
+  local a = ((by - cy) * (px - cx) + (cx - bx) * (py - cy)) / d
+  local b = ((cy - ay) * (px - cx) + (ax - cx) * (py - cy)) / d
+  return a, b, 1 - a - b
+end
+"""
+WEIGHTS_SWAPPED = "stage.weights = function(...) local a, b, c = builtin.weights(...) return b, a, c end\n"
+FILL_RULE_IN_A_LOOP = """
+stage.inside = function(a, b, c)
+  local w = {a, b, c}
+  for k = 1, 3 do
+    if w[k] < 0 or (w[k] == 0 and w[k % 3 + 1] <= w[(k + 1) % 3 + 1]) then return false end
+  end
+  return true
+end
+"""
+PERSPECTIVE_THROUGH_INVERSES = """
+stage.texcoord = function(a, b, c, s0, t0, w0, s1, t1, w1, s2, t2, w2)
+  local ia, ib, ic = a / w0, b / w1, c / w2
+  local q = ia + ib + ic
+  return (ia * s0 + ib * s1 + ic * s2) / q, (ia * t0 + ib * t1 + ic * t2) / q
+end
+"""
+
+
+def text(answer):
+    return lambda goal: answer
+
+
 ANSWERS = [
+    # Stage exercises: right answers written otherwise, wrong ones caught
+    # in the test scene that shows them, answers that do more than the stage.
+    ("13_viewport_stage", text(VIEWPORT_BY_HALVES), "solved"),
+    ("13_viewport_stage", text(VIEWPORT_OFF_BY_HALF), r"\d+ pixels differ \(scene a: 3 missing, 3 extra; scene c: .*corners\.lua: .*\)"),
+    ("14_weights_stage", text(WEIGHTS_FROM_TWO), "solved"),
+    ("14_weights_stage", text(WEIGHTS_SWAPPED), r"\d+ pixels differ \(colours\.lua: \d+ colour; scene g frame 40: \d+ colour\)"),
+    ("15_fill_rule", text(FILL_RULE_IN_A_LOOP), "solved"),
+    ("15_fill_rule", text("stage.inside = function(a, b, c) return a >= 0 and b >= 0 and c >= 0 end\n"),
+     r"\d+ pixels differ \(pairs\.lua: \d+ colour; scene b: \d+ extra\)"),
+    ("15_fill_rule", text("stage.inside = function(a, b, c) return a > 0 and b > 0 and c > 0 end\n"),
+     r"\d+ pixels differ \(pairs\.lua: \d+ missing; scene b: \d+ missing\)"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer) return not (z >= buffer) end\n"), "solved"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer) return z <= buffer end\n"), r"\d+ pixels differ \(tie\.lua: \d+ colour\)"),
+    ("17_perspective_stage", text(PERSPECTIVE_THROUGH_INVERSES), "solved"),
+    ("17_perspective_stage", lambda goal: read(os.path.join(course("17_perspective_stage"), "start.lua")),
+     r"\d+ pixels differ \(floor\.lua: \d+ colour\)"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer) return true end\nmyBegin(POINTS)\n"),
+     r".*\.lua:2: 'myBegin': an answer to this exercise defines its stage only; the exercise's scenes draw"),
+    ("16_depth_stage", text("\nstage.inside = function(a, b, c) return true end\n"),
+     r".*\.lua:2: this exercise asks for stage\.depth alone; stage\.inside stays pixelpipe's own"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer) return z < buffer end\nfunction draw(frame) end\n"),
+     r".*\.lua: an answer to this exercise defines stage\.depth only, not draw\(frame\); the exercise's scenes draw"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer)\n  return z\nend\n"),
+     r".*\.lua:1: stage\.depth must return true or false, not a number"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer)\n  while true do end\nend\n"), r".*\.lua:2: .*budget.*"),
+
     # Solved, written otherwise.
     ("01_points", lambda goal: POINTS_IN_A_LOOP, "solved"),
     ("03_shared_edge", lambda goal: SHARED_EDGE_WITH_A_HELPER, "solved"),
@@ -238,6 +303,18 @@ BAD_EXERCISES = [
     ({"check.lua": 'reveal = \n'}, "check.lua:2: unexpected symbol"),
     ({"check.lua": 'while true do end\n'}, "check.lua:1: the frame's budget"),
     ({"goal.lua": "myBegin(\n"}, "goal.lua:2: "),
+    # A stage exercise's settings.
+    ({"check.lua": 'stage = "shade"\n'}, "check.lua:1: stage must name one of the stages: \"viewport\""),
+    ({"check.lua": '\nstage = "inside"\n'}, "check.lua:2: stage needs the test scenes"),
+    ({"check.lua": 'scenes = {"c"}\n'}, "check.lua:1: scenes are for a stage exercise"),
+    ({"check.lua": 'stage = "inside"\nscenes = {"fan.lua"}\n'}, "check.lua:2: the test scene "),
+    ({"check.lua": 'stage = "inside"\nscenes = {"../goal.lua"}\n'}, "check.lua:2: scenes must list test scenes"),
+    ({"check.lua": 'stage = "inside"\nscenes = {"c", "i"}\n'}, "check.lua:2: scenes must list test scenes"),
+    ({"check.lua": 'stage = "inside"\nscenes = {}\n'}, "check.lua:2: scenes must list test scenes"),
+    ({"check.lua": 'stage = "inside"\nscenes = {{"c", keys = "]"}}\n'}, "check.lua:2: scenes: key ']' in keys"),
+    ({"check.lua": 'stage = "inside"\nscenes = {{"c", frame = 1}}\n'}, "check.lua:2: scenes: a test scene takes keys alone"),
+    ({"check.lua": 'stage = "inside"\nscenes = {"c"}\n', "goal.lua": "stage.inside = 1\n"},
+     "goal.lua:1: stage.inside must be a function, not a number (drawn over the test scene scene c)"),
 ]
 
 
@@ -381,6 +458,29 @@ class Pack(unittest.TestCase):
                         self.assertNotIn("goal.lua", verdict)
                 self.assertEqual([f["frame"] for f in pack["goal"]], pack["settings"]["frames"])
 
+    def test_a_stage_exercise_packs_its_stage_and_each_scene_with_the_goal_over_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            exercise = os.path.join(folder, "ex")
+            shutil.copytree(course("16_depth_stage"), exercise)
+            write(exercise, "check.lua", 'stage = "depth"\nscenes = {"tie.lua", {"c", keys = ">"}}\n')
+            out = os.path.join(folder, "p.json")
+            done = run("--pack", exercise, "-o", out)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            text = read(out)
+            pack = json.loads(text)
+            self.assertEqual(pack["stage"], "depth")
+            self.assertEqual([(s["name"], s["script"], s["letter"], s["keys"]) for s in pack["scenes"]],
+                             [("tie.lua", read(os.path.join(exercise, "tie.lua")), None, ""), ("scene c", None, "c", ">")])
+            self.assertNotIn("z < buffer", text)
+            # Each scene in its own shell: the larger pixels of scene c's key.
+            tie, c = pack["scenes"]
+            self.assertEqual(tie["grid"], pack["grid"])
+            self.assertEqual(c["grid"]["pixelSize"], tie["grid"]["pixelSize"] + 1)
+            for scene in pack["scenes"]:
+                frame, = scene["goal"]
+                self.assertEqual(len(frame["pixels"]), scene["grid"]["columns"] * scene["grid"]["rows"] * 6)
+            self.assertEqual(pack["goal"], tie["goal"])
+
 
 def snapshot(*args):
     return subprocess.run([os.path.abspath(options.snapshot), "--textures", options.build_dir, *args],
@@ -406,6 +506,29 @@ class SnapshotOfAnExercise(unittest.TestCase):
                 os.mkdir(diff)
                 run("--diff", diff, course(name), start)
                 self.assertEqual(read_bytes(os.path.join(diff, "start.png")), read_bytes(out["difference"]))
+
+    def test_a_stage_exercise_shows_the_pictures_of_its_first_differing_scene(self):
+        # The goal's stage over the scene is the scene script with the stage
+        # put before it: the snapshot of that is the goal's picture.
+        name = "15_fill_rule"
+        with tempfile.TemporaryDirectory() as folder:
+            own = write(folder, "own.lua", "stage.inside = function(a, b, c) return a >= 0 and b >= 0 and c >= 0 end\n")
+            out = {show: os.path.join(folder, show + ".png") for show in ("goal", "yours", "difference")}
+            for show, path in out.items():
+                done = snapshot("--exercise", course(name), "--scene", own, "--show", show, "-o", path)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertRegex(done.stdout, "^" + re.escape(own) + r": \d+ pixels differ \(pairs\.lua: ")
+            scene = read(os.path.join(course(name), "pairs.lua"))
+            for stage, show in ((read(os.path.join(course(name), "goal.lua")), "goal"), (read(own), "yours")):
+                whole = write(folder, "whole.lua", stage + scene)
+                plain = os.path.join(folder, "plain.png")
+                self.assertEqual(snapshot("--scene", whole, "--window", "640x320", "-o", plain).returncode, 0)
+                self.assertEqual(read_bytes(plain), read_bytes(out[show]), show)
+            self.assertNotEqual(read_bytes(out["goal"]), read_bytes(out["yours"]))
+            diff = os.path.join(folder, "diff")
+            os.mkdir(diff)
+            run("--diff", diff, course(name), own)
+            self.assertEqual(read_bytes(os.path.join(diff, "own.png")), read_bytes(out["difference"]))
 
     def test_a_frame_of_an_animation_and_the_refusals(self):
         with tempfile.TemporaryDirectory() as folder:

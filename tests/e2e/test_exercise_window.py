@@ -16,12 +16,24 @@ COURSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e
 
 
 class ExerciseWindow(unittest.TestCase):
+    # (exercise, the window's size, the check's line of its start): a
+    # stage exercise shows the scene that differs first.
+    CASES = [
+        ("03_shared_edge", xharness.START_SIZE, "9 pixels differ (frame 1: 9 colour)"),
+        ("15_fill_rule", (640, 320), "333 pixels differ (pairs.lua: 212 extra, 60 colour; scene b: 61 extra)"),
+    ]
+
     def test_x_shows_the_goal_then_the_difference_as_the_snapshot_draws_them(self):
-        exercise = os.path.abspath(os.path.join(COURSE, "03_shared_edge"))
+        for name, size, verdict in self.CASES:
+            with self.subTest(exercise=name):
+                self.shows_goal_difference_and_yours(name, size, verdict)
+
+    def shows_goal_difference_and_yours(self, name, size, verdict):
+        exercise = os.path.abspath(os.path.join(COURSE, name))
         start = os.path.join(exercise, "start.lua")
-        line = start + ": 9 pixels differ (frame 1: 9 colour)"
+        line = start + ": " + verdict
         with tempfile.TemporaryDirectory() as folder, \
-                started(args=["--exercise", exercise, "--scene", start]) as program:
+                started(size=size, opens=size, args=["--exercise", exercise, "--scene", start]) as program:
             self.assertIn(line, program.console.lines())
             for show, said in (("goal", "showing goal"), ("difference", "showing difference"), ("yours", "showing yours")):
                 with self.subTest(show=show):

@@ -58,10 +58,10 @@ class Program:
     standard input `stdin` (a subprocess argument), its standard output
     closed if `stdout_closed`, else `stdout` (a subprocess argument) if
     given, else on the console with standard error; `args` follow the
-    window system's own."""
+    window system's own; the window opens at the size `opens`."""
 
     def __init__(self, binary, workdir, corner=(0, 0), stdin=subprocess.DEVNULL, stdout_closed=False, stdout=None,
-                 args=()):
+                 args=(), opens=START_SIZE):
         self.window = None
         self.folder = workdir
         command = [binary, "-geometry", "+%d+%d" % corner, *args]
@@ -74,7 +74,7 @@ class Program:
         self.console = Console(master)
         try:
             self.window = self._find_window(corner)
-            self.wait_for_size(*START_SIZE)
+            self.wait_for_size(*opens)
         except Exception:
             self.close()
             raise

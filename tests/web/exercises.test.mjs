@@ -112,6 +112,24 @@ test("an exercise opened by name starts unsolved, and its goal's text typed in i
   }
 });
 
+test("the exercise menu lists the built-in exercises and opens the one chosen", async () => {
+  const screen = await pages.open({ window: false });
+  try {
+    const names = fs.readdirSync(path.join(root, "exercises")).sort();
+    await screen.page.waitForFunction((count) => document.querySelectorAll("#exerciseMenu option").length === count,
+      names.length + 1);
+    assert.deepEqual(await screen.page.locator("#exerciseMenu option").evaluateAll((options) =>
+      options.slice(1).map((option) => option.value)), names);
+    await Promise.all([screen.page.waitForURL(/[?&]exercise=06_look_at/),
+      screen.page.locator("#exerciseMenu").selectOption("06_look_at")]);
+    await screen.settle();
+    assert.equal(await screen.page.locator("#task h2").first().textContent(), packOf("06_look_at").title);
+    assert.equal(await screen.page.locator("#exerciseMenu").inputValue(), "06_look_at");
+  } finally {
+    await screen.close();
+  }
+});
+
 test("Check compares in the exercise's setup, whatever keys were pressed since, with Auto-run off", async () => {
   const name = "09_texture_quad";
   const screen = await openExercise(name);
@@ -181,6 +199,42 @@ test("a click on a marked pixel prints your history, then the goal's verdict the
     await screen.click(20, 20);
     await screen.settle();
     assert.ok(!(await screen.lines()).some((line) => line.startsWith("goal: ")));
+  } finally {
+    await screen.close();
+  }
+});
+
+test("a stage exercise: the answer is drawn over the scene that differs first, as the checker and snapshot see it, and solved", async () => {
+  const name = "15_fill_rule";
+  const own = "stage.inside = function(a, b, c) return a >= 0 and b >= 0 and c >= 0 end\n";
+  const screen = await openExercise(name);
+  try {
+    assert.equal(await editorText(screen), read(name, "start.lua"));
+    assert.equal(await verdict(screen), checkerLine(name, read(name, "start.lua")));
+    await typeScript(screen, own);
+    const line = await verdict(screen, checkerLine(name, own));
+    assert.match(line, /^\d+ pixels differ \(pairs\.lua: \d+ colour; scene b: \d+ extra\)$/);
+    // Yours is the stage over pairs.lua, where it differs first; goal and
+    // difference are that scene's, each the snapshot program's picture.
+    await screen.settle();
+    assert.deepEqual(pictureDifferences(await screen.canvas(), snapshotPicture(name, own, "yours")).slice(0, 5), []);
+    for (const show of ["goal", "difference"]) {
+      await chooseView(screen, show);
+      assert.deepEqual(pictureDifferences(await exercisePicture(screen), snapshotPicture(name, own, show)).slice(0, 5), [],
+        show);
+      assert.equal(await screen.page.locator("#exerciseFrame").textContent(), "pairs.lua");
+    }
+    // A marked pixel's goal verdict comes from that scene's pictures.
+    await chooseView(screen, "yours");
+    await screen.page.locator("#clearOutput").click();
+    await clickDiffering(screen);
+    await screen.page.waitForFunction(() => /^goal: /m.test(document.getElementById("console").textContent));
+    const [x, y] = await clickedPixel(screen);
+    const verdicts = packOf(name).scenes[0].goal[0].verdicts;
+    assert.ok((await screen.lines()).includes(`goal: ${verdicts[`${x},${y}`]}`));
+    await typeScript(screen, read(name, "goal.lua"));
+    await verdict(screen, "solved");
+    assert.deepEqual(screen.errors, []);
   } finally {
     await screen.close();
   }

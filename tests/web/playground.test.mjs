@@ -520,4 +520,28 @@ describe("animations and the pixel history", () => {
       assert.deepEqual(await markedLines(screen, "cm-historyLine"), [2, 4, 6, 7]);
     });
   });
+
+  test("the history's links and groups come from its JSON: a reworded history links as before", async () => {
+    await opened({ scene: Triangle }, async (screen) => {
+      // The printed lines as another wording would print them, their
+      // numbers and their number of lines kept.
+      await screen.page.evaluate(() => {
+        const format = playground.formatLine;
+        playground.formatLine = (text) => format(text
+          .replace(/^block (\d+) \((\S+)\), triangle: (\w+)$/, "triangle of block $1, from $2, $3")
+          .replace(/^  corners from lines (\d+), (\d+), (\d+)$/, "  myVertex calls of its corners: $1, $2 and $3"));
+      });
+      await screen.click(300, 200);
+      await screen.settle();
+      const lines = await screen.lines();
+      assert.ok(lines.includes("triangle of block 1, from scene.lua:2, drawn"), lines.join("\n"));
+      assert.ok(lines.includes("  myVertex calls of its corners: 4, 6 and 7"), lines.join("\n"));
+      await screen.page.locator("#console a", { hasText: "scene.lua:2" }).click();
+      assert.equal(await cursorLine(screen), 2);
+      await screen.page.locator("#console .event a", { hasText: /^6$/ }).click();
+      assert.equal(await cursorLine(screen), 6);
+      await screen.page.locator("#console .event").hover();
+      assert.deepEqual(await markedLines(screen, "cm-historyLine"), [2, 4, 6, 7]);
+    });
+  });
 });

@@ -1,0 +1,2 @@
+stage = "viewport"
+scenes = {"a", "c", "corners.lua"}

@@ -1,0 +1,10 @@
+-- A point near each corner of the screen and a triangle across the middle.
+myLoadIdentity()
+myColor(0, 0, 1)
+myBegin(POINTS)
+myVertex(-0.9, -0.9, 0) myVertex(0.9, -0.9, 0) myVertex(0.9, 0.9, 0) myVertex(-0.9, 0.9, 0)
+myEnd()
+myColor(1, 0.5, 0)
+myBegin(TRIANGLES)
+myVertex(-0.6, -0.5, 0) myVertex(0.7, -0.2, 0) myVertex(-0.1, 0.6, 0)
+myEnd()

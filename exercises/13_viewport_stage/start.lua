@@ -1,0 +1,3 @@
+stage.viewport = function(x, y, width, height)
+  return x, y
+end

@@ -1,0 +1,11 @@
+-- A red, green and blue corner, and a thin grey sliver beside them.
+myLoadIdentity()
+myBegin(TRIANGLES)
+myColor(1, 0, 0) myVertex(-0.83, -0.71, 0)
+myColor(0, 1, 0) myVertex(0.61, -0.52, 0)
+myColor(0, 0, 1) myVertex(-0.23, 0.77, 0)
+myEnd()
+myColor(0.5, 0.5, 0.5)
+myBegin(TRIANGLES)
+myVertex(0.72, -0.87, 0) myVertex(0.93, -0.81, 0) myVertex(0.77, 0.88, 0)
+myEnd()

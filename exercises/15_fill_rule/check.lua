@@ -1,0 +1,3 @@
+window = "640x320"
+stage = "inside"
+scenes = {"pairs.lua", "b"}

@@ -1,0 +1,3 @@
+stage.inside = function(a, b, c)
+  return true
+end

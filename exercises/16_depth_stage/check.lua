@@ -1,0 +1,2 @@
+stage = "depth"
+scenes = {"f", "tie.lua"}

@@ -1,0 +1,3 @@
+stage.depth = function(z, buffer)
+  return z < buffer
+end

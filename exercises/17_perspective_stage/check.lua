@@ -1,0 +1,3 @@
+keys = "<<"
+stage = "texcoord"
+scenes = {"floor.lua", "square.lua"}

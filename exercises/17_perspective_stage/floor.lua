@@ -1,0 +1,13 @@
+-- A brick floor running away from the camera.
+myLoadIdentity()
+myFrustum(-0.1, 0.1, -0.07, 0.07, 0.1, 40)
+myLookAt(0, 1, 0, 0, 0, -6, 0, 1, 0)
+myBindTexture("brick.ppm")
+myBegin(TRIANGLES)
+myTexCoord(0, 0) myVertex(-1.5, 0, -1)
+myTexCoord(2, 0) myVertex(1.5, 0, -1)
+myTexCoord(2, 10) myVertex(1.5, 0, -20)
+myTexCoord(0, 0) myVertex(-1.5, 0, -1)
+myTexCoord(2, 10) myVertex(1.5, 0, -20)
+myTexCoord(0, 10) myVertex(-1.5, 0, -20)
+myEnd()

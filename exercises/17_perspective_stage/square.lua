@@ -1,0 +1,12 @@
+-- A brick square facing the camera, turned a little.
+myLoadIdentity()
+myRotate(20, 0, 0, 1)
+myBindTexture("brick.ppm")
+myBegin(TRIANGLES)
+myTexCoord(0, 1) myVertex(-0.7, -0.7, 0)
+myTexCoord(1, 1) myVertex(0.7, -0.7, 0)
+myTexCoord(1, 0) myVertex(0.7, 0.7, 0)
+myTexCoord(0, 1) myVertex(-0.7, -0.7, 0)
+myTexCoord(1, 0) myVertex(0.7, 0.7, 0)
+myTexCoord(0, 0) myVertex(-0.7, 0.7, 0)
+myEnd()

@@ -1,0 +1,3 @@
+stage = "texel"
+scenes = {}
+stage = {"inside"}
