@@ -84,11 +84,30 @@ window.pixelpipeTimeline = (() => {
     if (depth.checked !== timeline.step.depth) call(Module._pageKey, "z".charCodeAt(0));
   });
 
+  // The strip's reading of the timeline JSON (as the snapshot program's
+  // --timeline --json) and of the page's view: { grid, pixelSize, blocks:
+  // [{ block, type, vertices, tested, inside, drawn, hidden, otherwise }],
+  // step: { on, block, test (-1: all of them), depth, difference } }.
+  function stripOf(frame, view) {
+    const blocks = frame.blocks.map((b) => ({ block: b.block, type: b.type, vertices: b.corners.length,
+      tested: b.tested, inside: b.inside, drawn: b.drawn, hidden: b.hidden, otherwise: b.stages?.otherwise }));
+    const step = frame.step;
+    return { grid: frame.grid, pixelSize: view.pixel_size, blocks,
+      step: { on: step !== null, block: step?.block ?? 0, test: step?.test ?? -1,
+        depth: view.depth_view, difference: view.difference_view } };
+  }
+
+  // The timeline JSON, 1.6 MB for 2,000 triangles, decoded at its known length.
+  function timelineJson() {
+    const at = Module._pageTimeline();
+    return new TextDecoder().decode(Module.HEAPU8.subarray(at, at + Module._pageTimelineLength()));
+  }
+
   return {
     // The frame's blocks and the cursor, as last told.
     get current() { return timeline; },
     changed() {
-      timeline = JSON.parse(Module.ccall("pageTimeline", "string", [], []));
+      timeline = stripOf(JSON.parse(timelineJson()), JSON.parse(Module.UTF8ToString(Module._pageView())));
       chips.replaceChildren(...timeline.blocks.map(chipFor));
       showSlider();
       depth.checked = timeline.step.depth;

@@ -271,6 +271,12 @@ export function historyOfScript(text, x, y, frame = 0) {
     ...(frame ? ["--frame", String(frame)] : []), "--history", `${x},${y}`]).stdout.trimEnd().split("\n");
 }
 
+// What the snapshot program prints for scene script `text` with `args`
+// (e.g. --timeline --json), as one text.
+export function printedForScript(text, args) {
+  return snapshotWithScript(text, (script) => ["--textures", path.join(root, "build"), "--scene", script, ...args]).stdout;
+}
+
 export function readPpm(bytes) {
   const header = bytes.subarray(0, 64).toString("latin1").match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
   const [width, height] = [Number(header[1]), Number(header[2])];
