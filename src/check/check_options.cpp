@@ -1,6 +1,6 @@
 #include "check_options.h"
 
-#include "options.h"
+#include "command_line.h"
 #include "quoted.h"
 #include "whole_number.h"
 

@@ -2,11 +2,10 @@
 #ifndef SNAPSHOT_OPTIONS_H
 #define SNAPSHOT_OPTIONS_H
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "command_options.h"
+#include "command_line.h"
 
 struct Options {
     int width = 600;
@@ -45,14 +44,6 @@ std::string usageText();
 // Takes one of the snapshot's options for the scene with its value; false, with the reason
 // in `error`, if the value is not one the option can have.
 bool takeOption(int option, const std::string& value, Options& options, std::string& error);
-
-// Walks the command line with getopt_long over the options `program`
-// takes, handing each option and its value to `take`, and stops after -h. An unknown option, a missing
-// value or a stray argument is a usage error, with the line in `error`;
-// with `operands`, the arguments that are not options go there instead.
-bool readOptions(int argc, char** argv, Program program,
-                 const std::function<bool(int, const std::string&)>& take, std::string& error,
-                 std::vector<std::string>* operands = nullptr);
 
 // The keys the window takes, 'q' excepted; whether the keys move the step
 // cursor; and --frame only with keys that end on an animation.

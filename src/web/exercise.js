@@ -217,8 +217,14 @@ window.pixelpipeExercise = (() => {
     return progress.text ?? open.pack.start;
   }
 
+  let builtInNames = null;
+  async function builtInExercises() {
+    builtInNames ??= (await fetch("exercises/index.json")).json();
+    return builtInNames;
+  }
+
   async function builtIn(name) {
-    const names = await (await fetch("exercises/index.json")).json();
+    const names = await builtInExercises();
     if (!names.includes(name)) {
       const shown = name.replace(/[^\x20-\x7e]/g, "?").slice(0, 60);
       throw new Error(`there is no built-in exercise '${shown}'; the built-in ones are ${names.join(", ")}`);
@@ -382,6 +388,23 @@ window.pixelpipeExercise = (() => {
     playground.say(`goal: ${verdicts[`${x},${y}`] ?? "the goal's blocks do not reach this pixel"}`);
   }
 
+  // The menu of the built-in exercises opens the one chosen as its name
+  // does, ?exercise=NAME; it names the one the address names.
+  const menu = document.getElementById("exerciseMenu");
+  async function fillMenu() {
+    const names = await builtInExercises();
+    menu.append(...names.map((name) => new Option(name, name)));
+    menu.value = names.includes(params.get("exercise")) ? params.get("exercise") : "";
+  }
+  menu.addEventListener("change", () => {
+    if (!menu.value) return;
+    const address = new URL(location.href);
+    address.hash = "";
+    address.searchParams.delete("scene");
+    address.searchParams.set("exercise", menu.value);
+    location.assign(address);
+  });
+
   // ---- wiring ---------------------------------------------------------------------
 
   for (const input of views.querySelectorAll("input")) input.addEventListener("change", () => chooseView(input.value));
@@ -417,6 +440,8 @@ window.pixelpipeExercise = (() => {
       playground.say("The link to this exercise is in the address bar.");
     }
   });
+
+  playground.onReady(fillMenu);
 
   return {
     startText,

@@ -112,6 +112,24 @@ test("an exercise opened by name starts unsolved, and its goal's text typed in i
   }
 });
 
+test("the exercise menu lists the built-in exercises and opens the one chosen", async () => {
+  const screen = await pages.open({ window: false });
+  try {
+    const names = fs.readdirSync(path.join(root, "exercises")).sort();
+    await screen.page.waitForFunction((count) => document.querySelectorAll("#exerciseMenu option").length === count,
+      names.length + 1);
+    assert.deepEqual(await screen.page.locator("#exerciseMenu option").evaluateAll((options) =>
+      options.slice(1).map((option) => option.value)), names);
+    await Promise.all([screen.page.waitForURL(/[?&]exercise=06_look_at/),
+      screen.page.locator("#exerciseMenu").selectOption("06_look_at")]);
+    await screen.settle();
+    assert.equal(await screen.page.locator("#task h2").first().textContent(), packOf("06_look_at").title);
+    assert.equal(await screen.page.locator("#exerciseMenu").inputValue(), "06_look_at");
+  } finally {
+    await screen.close();
+  }
+});
+
 test("Check compares in the exercise's setup, whatever keys were pressed since, with Auto-run off", async () => {
   const name = "09_texture_quad";
   const screen = await openExercise(name);
