@@ -437,12 +437,17 @@ EMSCRIPTEN_KEEPALIVE int pageTimelineLength()
     return (int)timelineText.size();
 }
 
-// What the page shows of the frame, beside its timeline, as JSON:
-// {"pixel_size", "depth_view", "difference_view"}.
+// What the page shows of the frame, known without drawing it again, as
+// JSON: {"grid": [columns, rows], "pixel_size", "step": {"on", "block",
+// "test" (-1: all of them)}, "depth_view", "difference_view"}.
 EMSCRIPTEN_KEEPALIVE const char* pageView()
 {
     static std::string text;
-    text = "{\"pixel_size\": " + std::to_string(PixelSize);
+    const int grid[2] = {VirtWidth + 1, VirtHeight + 1};
+    text = jsonOpen("grid", jsonList(grid, 2)) + jsonField("pixel_size", std::to_string(PixelSize));
+    text += jsonField("step", jsonOpen("on", Step.on ? "true" : "false") +
+                                  jsonField("block", std::to_string(Step.block)) +
+                                  jsonField("test", std::to_string(Step.test)) + "}");
     text += jsonField("depth_view", Step.depthView ? "true" : "false");
     text += jsonField("difference_view", Step.differenceView ? "true" : "false") + "}";
     return text.c_str();

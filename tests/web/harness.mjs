@@ -142,10 +142,11 @@ export class Screen {
     this.errors = errors;   // uncaught exceptions, console errors and failed requests
   }
 
-  // Until the program runs and every frame and event it was given is done.
+  // Until the program runs and every frame and event it was given is done,
+  // and the timeline strip shows the last.
   async settle() {
     await this.page.waitForFunction(() => window.Module && Module.calledRun && pixelpipePage.started &&
-      Module._pageBusy() === 0,
+      Module._pageBusy() === 0 && !window.pixelpipeTimeline?.pending,
       null, { polling: "raf", timeout: 20000 });
   }
 
