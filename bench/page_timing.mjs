@@ -34,6 +34,8 @@ export async function keystrokeToPicture(screen, text, repeats) {
       painted.push(performance.now() - start);
       await pixelpipeTimeline.shown;
       strip.push(performance.now() - start);
+      // The next edit starts on a page laid out and painted with the strip.
+      await nextFrame();
     }
     return { picture, painted, strip };
   }, { text, repeats });
