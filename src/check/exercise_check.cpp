@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "mygl.h"
+#include "scenario.h"
 #include "shell.h"
 
 bool ExerciseCheck::drawGoal(const Exercise& exercise, bool listed, bool explained, std::string& error)
@@ -41,6 +42,8 @@ void ExerciseCheck::setUp(const Scene& scene)
 {
     if (!setUpShell) return;
     QuietMessages quiet;
+    // The frame the set-up asks for shows nothing: not a script drawn again.
+    setScene(StartupScene);
     CheckSettings withKeys = checked;
     withKeys.keys += scene.keys;
     if (PixelSize != start.pixelSize) setPixelSize(start.pixelSize);

@@ -150,9 +150,9 @@ std::string SceneScript::runOverScene(Sandbox& sandbox)
         defined = sandbox.runChunk(text);
     }
     if (!defined) return withSuggestion(sandbox.error());
-    if (sandbox.animated())
+    if (sandbox.animated() || sandbox.frames() != 1)
         return scriptName + ": an answer to this exercise defines stage." + shapeOf(stage).name +
-               " only, not draw(frame); the exercise's scenes draw";
+               " only, not draw(frame) or frames; the exercise's scenes draw";
     if (!sandbox.error().empty()) return sandbox.error();
     if (!scene.letter) return runIn(sandbox, scene.text, framesDrawn, scene.name);
     myLoadIdentity();

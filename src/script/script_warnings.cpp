@@ -20,9 +20,10 @@ std::string vertexCount(long long n)
 
 void ScriptWarnings::warn(int line, int kind, const std::string& what)
 {
-    if (!said.insert({line, kind}).second) return;
-    if (line > 0) message("%s:%d: warning: %s\n", name.c_str(), line, what.c_str());
-    else message("%s: warning: %s\n", name.c_str(), what.c_str());
+    // A call on no line of the script is a test scene's, drawn under an
+    // answer's stage: its mistakes are the exercise's, not the answer's.
+    if (line <= 0 || !said.insert({line, kind}).second) return;
+    message("%s:%d: warning: %s\n", name.c_str(), line, what.c_str());
 }
 
 // myBegin restarts the vertex list: the open block's vertices are lost.

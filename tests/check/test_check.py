@@ -164,7 +164,9 @@ ANSWERS = [
     ("16_depth_stage", text("\nstage.inside = function(a, b, c) return true end\n"),
      r".*\.lua:2: this exercise asks for stage\.depth alone; stage\.inside stays pixelpipe's own"),
     ("16_depth_stage", text("stage.depth = function(z, buffer) return z < buffer end\nfunction draw(frame) end\n"),
-     r".*\.lua: an answer to this exercise defines stage\.depth only, not draw\(frame\); the exercise's scenes draw"),
+     r".*\.lua: an answer to this exercise defines stage\.depth only, not draw\(frame\) or frames; the exercise's scenes draw"),
+    ("16_depth_stage", text("stage.depth = function(z, buffer) return z < buffer end\nframes = 3\n"),
+     r".*\.lua: an answer to this exercise defines stage\.depth only, not draw\(frame\) or frames; the exercise's scenes draw"),
     ("16_depth_stage", text("stage.depth = function(z, buffer)\n  return z\nend\n"),
      r".*\.lua:1: stage\.depth must return true or false, not a number"),
     ("16_depth_stage", text("stage.depth = function(z, buffer)\n  while true do end\nend\n"), r".*\.lua:2: .*budget.*"),
@@ -409,6 +411,22 @@ class Reports(unittest.TestCase):
             self.assertEqual(one.stdout, many.stdout)
             self.assertEqual(run("--jobs", "1", course("03_shared_edge"), *files).stdout,
                              run("--jobs", "3", course("03_shared_edge"), *files).stdout)
+
+    def test_a_stage_exercise_names_the_scene_of_every_frame_and_pixel_and_why_has_both_decisions(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # Strict: on every edge it says outside where pixelpipe's own says inside.
+            strict = write(folder, "strict.lua", "stage.inside = function(a, b, c) return a > 0 and b > 0 and c > 0 end\n")
+            files = [strict, os.path.join(course("15_fill_rule"), "goal.lua")] * 2
+            done = run("--jobs", "3", "--json", course("15_fill_rule"), *files)
+            self.assertEqual(done.stdout, run("--jobs", "1", "--json", course("15_fill_rule"), *files).stdout)
+            report = json.loads(done.stdout)
+            differs, solved = report["submissions"][:2]
+            self.assertEqual(solved["verdict"], "solved")
+            self.assertEqual([f["scene"] for f in differs["frames"]], ["pairs.lua", "scene b"])
+            self.assertEqual({p["scene"] for p in differs["pixels"]}, {"pairs.lua", "scene b"})
+            for p in differs["pixels"]:
+                self.assertRegex(p["why"], r"in yours block \d+ leaves it outside: .*; inside: yours false, pixelpipe's true \(weights ")
+                self.assertNotIn("owns", p["why"])
 
     def test_difference_pictures_mark_each_kind_at_the_window_scale(self):
         with tempfile.TemporaryDirectory() as folder:

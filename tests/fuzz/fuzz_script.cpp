@@ -2,7 +2,9 @@
 // of the key 's' on the start-up window. An input whose first byte is odd
 // is the script's text itself (the seeds are the scenes, whose first byte is
 // the '-' of a comment); otherwise the second byte chooses the pixel size
-// and every further byte one fragment of the Fragments table: the
+// (and, from 128, makes the script an answer to a stage exercise: the stage
+// and the test scene it is drawn over chosen by that byte too) and every
+// further byte one fragment of the Fragments table: the
 // pipeline's calls, numbers wild and tame, loops, frames, draw, tables,
 // strings, a scene's own stages and Lua's own syntax, so that most inputs
 // come close to a script.
@@ -55,13 +57,34 @@ const char* const Fragments[] = {
 };
 const int FragmentCount = sizeof Fragments / sizeof Fragments[0];
 
-SceneScript script;
+SceneScript script, answer;
 
-std::string scriptText(const uint8_t* data, size_t size, int& pixelSize)
+// The test scenes an answer may be drawn over: the built-in ones, and a
+// script of two triangles on a shared edge.
+TestScene testScene(int choice)
+{
+    TestScene scene;
+    if (choice < 8) {
+        scene.letter = (char)('a' + choice);
+        scene.name = std::string("scene ") + scene.letter;
+        return scene;
+    }
+    scene.name = "edge.lua";
+    scene.text = "myColor(1, 0, 0)\nmyBegin(TRIANGLES)\nmyVertex(-0.8, -0.8, 0) myVertex(0.8, -0.8, 0) myVertex(0.8, 0.8, 0)\n"
+                 "myVertex(-0.8, -0.8, 0) myVertex(0.8, 0.8, 0) myVertex(-0.8, 0.8, 0)\nmyEnd()\n";
+    return scene;
+}
+
+std::string scriptText(const uint8_t* data, size_t size, int& pixelSize, bool& answers)
 {
     pixelSize = 20;
+    answers = false;
     if (size == 0 || data[0] % 2 == 1) return std::string((const char*)data, size);
     if (size > 1) pixelSize = 1 + data[1] % 40;
+    if (size > 1 && data[1] >= 128) {
+        answers = true;
+        answer.answerOver((Stage)(data[1] % StageCount), testScene((data[1] / StageCount) % 9));
+    }
     std::string text;
     for (size_t i = 2; i < size; i++) text += Fragments[data[i] % FragmentCount];
     return text;
@@ -102,14 +125,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     stdoutToScratchFile();
     script.printErrors = false;
-    setUserScene(&script);
+    answer.printErrors = false;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     int pixelSize;
-    script.setText("fuzz.lua", scriptText(data, size, pixelSize));
+    bool answers;
+    std::string text = scriptText(data, size, pixelSize, answers);
+    SceneScript& script = answers ? answer : ::script;
+    script.setText("fuzz.lua", text);
+    setUserScene(&script);
     PixelSize = pixelSize;
     myReshape(600, 400);
     setScene('s');
