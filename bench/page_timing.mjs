@@ -14,13 +14,14 @@ end
 // One keystroke's edit (a space at the end of the text, as CodeMirror makes
 // it) and the run Auto-run starts after its pause, until the picture is on
 // the canvas (for an animation: its frames drawn, the first shown); then to
-// the next browser frame.
+// the next browser frame; then until the timeline strip shows it (drawn
+// after the picture, where the page has `pixelpipeTimeline.shown`).
 export async function keystrokeToPicture(screen, text, repeats) {
   return screen.page.evaluate(async ({ text, repeats }) => {
     document.getElementById("autorun").checked = false;
     editor.setText(text);
     const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-    const picture = [], painted = [];
+    const picture = [], painted = [], strip = [];
     for (let i = 0; i < repeats; i++) {
       while (Module._pageBusy() > 0) await nextFrame();
       await nextFrame();
@@ -31,7 +32,11 @@ export async function keystrokeToPicture(screen, text, repeats) {
       picture.push(performance.now() - start);
       await nextFrame();
       painted.push(performance.now() - start);
+      await pixelpipeTimeline.shown;
+      strip.push(performance.now() - start);
+      // The next edit starts on a page laid out and painted with the strip.
+      await nextFrame();
     }
-    return { picture, painted };
+    return { picture, painted, strip };
   }, { text, repeats });
 }

@@ -45,6 +45,7 @@ async function round(browser, url) {
     const run = await keystrokeToPicture(screen, ManyTriangles, Edits);
     figures[`2,000 triangles, size ${size}`] = median(run.picture);
     figures[`2,000 triangles, size ${size}, next frame`] = median(run.painted);
+    figures[`2,000 triangles, size ${size}, strip`] = median(run.strip);
     await screen.close();
   }
   return figures;

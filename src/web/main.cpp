@@ -44,6 +44,7 @@
 #include "screen_colour.h"
 #include "shell.h"
 #include "stepping.h"
+#include "timeline_json.h"
 #include "window_size.h"
 
 namespace {
@@ -91,6 +92,7 @@ std::vector<unsigned char> rgba;
 SceneScript pageScript;
 std::string goodText;   // of the last script that ran to its end
 FrameRecord timeline;   // of the frame on the page, as the strip shows it
+std::string timelineText;   // its JSON, as pageTimeline last gave it
 
 // The virtual pixel of the last click, outlined on the page until the next.
 struct ClickedPixel {
@@ -417,34 +419,38 @@ EMSCRIPTEN_KEEPALIVE void pageStepHelp()
     printWorkbenchHelp();
 }
 
-// The frame's blocks and the cursor, for the timeline strip, as JSON:
-// {"grid": [columns, rows], "pixelSize", "blocks": [{"block", "type",
-// "vertices", "tested", "inside", "drawn", "hidden", and "otherwise" for a
-// block drawn with the scene's own stages}], "step": {"on", "block", "test",
-// "depth", "difference"}}.
+// The frame's blocks and the step cursor, for the timeline strip: the JSON
+// `pixelpipe-snapshot --timeline --json` prints for the same scene.
 EMSCRIPTEN_KEEPALIVE const char* pageTimeline()
 {
-    static std::string text;
     timeline = recordFrame(0);
-    char part[200];
-    snprintf(part, sizeof part, "{\"grid\": [%d, %d], \"pixelSize\": %d, \"blocks\": [", timeline.gridWidth,
-             timeline.gridHeight, PixelSize);
-    text = part;
-    for (const BlockRecord& b : timeline.blocks) {
-        bool first = &b == &timeline.blocks.front();
-        snprintf(part, sizeof part,
-                 "%s{\"block\": %d, \"type\": \"%s\", \"vertices\": %d, \"tested\": %ld, \"inside\": %ld, "
-                 "\"drawn\": %ld, \"hidden\": %ld}",
-                 first ? "" : ", ", b.block, b.type == POINTS ? "points" : "triangles", (int)b.corners.size(),
-                 b.tested, b.inside, b.drawn, b.hidden);
-        text += part;
-        if (b.staged) text.insert(text.size() - 1, ", \"otherwise\": " + std::to_string(b.otherwise));
-    }
-    snprintf(part, sizeof part,
-             "], \"step\": {\"on\": %s, \"block\": %d, \"test\": %d, \"depth\": %s, \"difference\": %s}}",
-             Step.on ? "true" : "false", Step.block, Step.test, Step.depthView ? "true" : "false",
-             Step.differenceView ? "true" : "false");
-    return (text += part).c_str();
+    timelineText.clear();
+    writeTimelineJson(timeline, Step, Step.on ? viewStep() : StepView(),
+                      [](const std::string& part) { timelineText += part; });
+    return timelineText.c_str();
+}
+
+// The length in bytes of the JSON pageTimeline last returned, so that the
+// page decodes it without looking for its end.
+EMSCRIPTEN_KEEPALIVE int pageTimelineLength()
+{
+    return (int)timelineText.size();
+}
+
+// What the page shows of the frame, known without drawing it again, as
+// JSON: {"grid": [columns, rows], "pixel_size", "step": {"on", "block",
+// "test" (-1: all of them)}, "depth_view", "difference_view"}.
+EMSCRIPTEN_KEEPALIVE const char* pageView()
+{
+    static std::string text;
+    const int grid[2] = {VirtWidth + 1, VirtHeight + 1};
+    text = jsonOpen("grid", jsonList(grid, 2)) + jsonField("pixel_size", std::to_string(PixelSize));
+    text += jsonField("step", jsonOpen("on", Step.on ? "true" : "false") +
+                                  jsonField("block", std::to_string(Step.block)) +
+                                  jsonField("test", std::to_string(Step.test)) + "}");
+    text += jsonField("depth_view", Step.depthView ? "true" : "false");
+    text += jsonField("difference_view", Step.differenceView ? "true" : "false") + "}";
+    return text.c_str();
 }
 
 // The depth view's legend, as JSON: {"on": false} while it is off, else

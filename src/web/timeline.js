@@ -84,16 +84,52 @@ window.pixelpipeTimeline = (() => {
     if (depth.checked !== timeline.step.depth) call(Module._pageKey, "z".charCodeAt(0));
   });
 
+  // The blocks of the timeline JSON (as the snapshot program's --timeline
+  // --json prints it) as the chips read them: [{ block, type, vertices,
+  // tested, inside, drawn, hidden, otherwise }].
+  function blocksOf(frame) {
+    return frame.blocks.map((b) => ({ block: b.block, type: b.type, vertices: b.corners.length,
+      tested: b.tested, inside: b.inside, drawn: b.drawn, hidden: b.hidden, otherwise: b.stages?.otherwise }));
+  }
+
+  // The timeline JSON, 1.6 MB for 2,000 triangles, decoded at its known length.
+  function timelineJson() {
+    const at = Module._pageTimeline();
+    return new TextDecoder().decode(Module.HEAPU8.subarray(at, at + Module._pageTimelineLength()));
+  }
+
+  // The timeline JSON is written, parsed and turned into chips after the
+  // picture is painted (a frame of many blocks takes some 20 ms), once for
+  // all the changes before then; until it is, the blocks are the last
+  // strip's, and the grid, pixel size and cursor already the new ones.
+  let pending = null;
+  function showStrip(done) {
+    pending = null;
+    timeline = { ...timeline, blocks: blocksOf(JSON.parse(timelineJson())) };
+    chips.replaceChildren(...timeline.blocks.map(chipFor));
+    showSlider();
+    window.pixelpipeCaption?.changed();
+    done();
+  }
+  function stripLater() {
+    pending ??= new Promise((done) => requestAnimationFrame(() => setTimeout(() => showStrip(done))));
+  }
+
   return {
-    // The frame's blocks and the cursor, as last told.
+    // The frame's grid, pixel size and cursor as last told; its blocks as
+    // the strip shows them.
     get current() { return timeline; },
+    // Resolves once the strip shows the frame and cursor last told.
+    get shown() { return pending ?? Promise.resolve(); },
+    get pending() { return pending !== null; },
     changed() {
-      timeline = JSON.parse(Module.ccall("pageTimeline", "string", [], []));
-      chips.replaceChildren(...timeline.blocks.map(chipFor));
-      showSlider();
-      depth.checked = timeline.step.depth;
-      window.pixelpipeStageView.changed(timeline.step);
+      const view = JSON.parse(Module.UTF8ToString(Module._pageView()));
+      const step = { ...view.step, depth: view.depth_view, difference: view.difference_view };
+      timeline = { grid: view.grid, pixelSize: view.pixel_size, blocks: timeline?.blocks ?? [], step };
+      depth.checked = step.depth;
+      window.pixelpipeStageView.changed(step);
       unmark();
+      stripLater();
     },
   };
 })();

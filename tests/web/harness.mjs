@@ -142,10 +142,11 @@ export class Screen {
     this.errors = errors;   // uncaught exceptions, console errors and failed requests
   }
 
-  // Until the program runs and every frame and event it was given is done.
+  // Until the program runs and every frame and event it was given is done,
+  // and the timeline strip shows the last.
   async settle() {
     await this.page.waitForFunction(() => window.Module && Module.calledRun && pixelpipePage.started &&
-      Module._pageBusy() === 0,
+      Module._pageBusy() === 0 && !window.pixelpipeTimeline?.pending,
       null, { polling: "raf", timeout: 20000 });
   }
 
@@ -269,6 +270,12 @@ export function snapshotOfScript(text, { keys = "", textures = undefined, frame 
 export function historyOfScript(text, x, y, frame = 0) {
   return snapshotWithScript(text, (script) => ["--textures", path.join(root, "build"), "--scene", script,
     ...(frame ? ["--frame", String(frame)] : []), "--history", `${x},${y}`]).stdout.trimEnd().split("\n");
+}
+
+// What the snapshot program prints for scene script `text` with `args`
+// (e.g. --timeline --json), as one text.
+export function printedForScript(text, args) {
+  return snapshotWithScript(text, (script) => ["--textures", path.join(root, "build"), "--scene", script, ...args]).stdout;
 }
 
 export function readPpm(bytes) {

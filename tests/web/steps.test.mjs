@@ -7,7 +7,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { goldenTable, root, snapshotProgram, pageServerOfThisFile } from "./harness.mjs";
+import { goldenTable, pageServerOfThisFile, printedForScript, root, snapshotProgram } from "./harness.mjs";
 
 const textureDir = path.join(root, "build");
 const table = goldenTable();
@@ -169,4 +169,36 @@ myEnd()
       assert.ok((await canvasColours(screen)).has(ring), `${ring} is not on the screen`);
     });
   });
+});
+
+describe("the strip's timeline is the snapshot program's", () => {
+  // Points and triangles from script lines, with the cursor off; a
+  // textured floor with the cursor on a pixel test and at a block's end.
+  const Cases = [
+    ["points and triangles, the whole frame", `myBegin(POINTS)
+myColor(1, 0, 0) myVertex(-0.5, 0.5, 0) myVertex(0.5, 0.5, 0)
+myEnd()
+myBegin(TRIANGLES)
+myVertex(-0.9, -0.9, 0.2) myVertex(0.1, -0.9, 0.2) myVertex(-0.9, 0.6, 0.2)
+myEnd()
+`, null],
+    ["a textured floor, at test 5 of block 1", fs.readFileSync(path.join(root, "scenes", "long_floor.lua"), "utf8"), [1, 5]],
+    ["a textured floor, at the end of block 2", fs.readFileSync(path.join(root, "scenes", "long_floor.lua"), "utf8"), [2, -1]],
+  ];
+  for (const [name, script, step] of Cases) {
+    test(name, async () => {
+      await opened({ scene: script }, async (screen) => {
+        if (step) {
+          await screen.page.evaluate(([block, test]) => Module._pageStepTo(block, test), step);
+          await screen.settle();
+        }
+        const page = await screen.page.evaluate(() => Module.UTF8ToString(Module._pageTimeline()));
+        const args = step ? ["--step", step[1] < 0 ? `${step[0]}` : `${step[0]}.${step[1]}`] : [];
+        assert.equal(page, printedForScript(script, [...args, "--timeline", "--json"]));
+        // The strip reads it: a chip per block.
+        const blocks = JSON.parse(page).blocks.length;
+        assert.equal(await screen.page.locator("#chips button").count(), blocks);
+      });
+    });
+  }
 });
