@@ -85,7 +85,7 @@ window.pixelpipeCompare = (() => {
   function countsText(result) {
     const c = result.counts;
     const causes = Object.entries(result.causes).map(([name, n]) => `${name} ${n}`).join(", ");
-    return `drawn by: ${result.renderer} (the README's counts are llvmpipe's)\n` +
+    return `drawn by: ${result.renderer} (the counts in docs/reference.md are llvmpipe's)\n` +
       `grid ${result.grid[0]} x ${result.grid[1]}\n` +
       `same ${c.same}, colour differs ${c.colour}, only pixelpipe ${c.only_pixelpipe}, only WebGL ${c.only_gl}\n` +
       `causes: ${causes}`;
@@ -106,11 +106,11 @@ window.pixelpipeCompare = (() => {
     }));
   }
 
-  // Why the README's counts, drawn by the reference program with Mesa's
+  // Why the counts in docs/reference.md, drawn by the reference program with Mesa's
   // llvmpipe, may be others than this GL's: a few words on the renderer's
   // line, as every line here costs the screen above its height, and the
   // reason in its tooltip.
-  counts.title = "The README's counts are llvmpipe's (Mesa's software GL, through pixelpipe-reference). This GL " +
+  counts.title = "The counts in docs/reference.md are llvmpipe's (Mesa's software GL, through pixelpipe-reference). This GL " +
     "rounds colours, depths and texture coordinates its own way, so its counts may differ, and where its " +
     "picture parts from llvmpipe's even with pixelpipe's conventions a pixel can stay unexplained.";
 

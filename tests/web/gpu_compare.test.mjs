@@ -122,7 +122,7 @@ test("the difference by cause colours each differing pixel as its legend says, a
       assert.deepEqual(byCause.slice(at, at + 3), colours[p.cause], JSON.stringify(p));
     }
     const counts = await page.locator("#gpu-counts").textContent();
-    assert.ok(counts.includes(`drawn by: ${result.renderer}`) && counts.includes("README's counts are llvmpipe's"), counts);
+    assert.ok(counts.includes(`drawn by: ${result.renderer}`) && counts.includes("the counts in docs/reference.md are llvmpipe's"), counts);
     assert.ok((await page.locator("#gpu-counts").getAttribute("title")).includes("rounds colours, depths"));
     await page.locator("#gpu-diff-by").selectOption("kind");
     assert.equal(await page.locator("#gpu-legend span").count(), 0);
