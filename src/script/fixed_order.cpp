@@ -79,8 +79,10 @@ bool before(const Key& a, const Key& b)
 
 // The iterator of pairs: upvalue 1 the sorted keys, upvalue 2 the place of
 // the last one given. Arguments: the table, the previous key (unused).
+// A script may call the iterator itself, with anything.
 int nextInSnapshot(lua_State* L)
 {
+    luaL_checktype(L, 1, LUA_TTABLE);
     lua_Integer place = lua_tointeger(L, lua_upvalueindex(2));
     for (;;) {
         place++;

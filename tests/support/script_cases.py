@@ -150,6 +150,8 @@ BAD_SCRIPTS = [
      "2: (load):1: unexpected symbol near '='"),
     ("pairs_with_a_table_key", b"local t = {[{}] = 1}\nfor k in pairs(t) do end\n",
      "2: pairs and next visit keys in a fixed order, and a table key has none; key the table by numbers or strings"),
+    ("pairs_iterator_called_on_a_string", b"local f = pairs({1})\nf('x')\n",
+     "2: bad argument #1 to 'f' (table expected, got string)"),
 ] + [
     ("frames_0", b"function draw() end\nframes = 0\n", "2: frames must be a whole number from 1 to 40, not 0"),
     ("frames_1000", b"frames = 1000\n", "1: frames must be a whole number from 1 to 40, not 1000"),

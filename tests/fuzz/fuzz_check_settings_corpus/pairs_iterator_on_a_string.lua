@@ -1,0 +1,1 @@
+stage{"`", pairs{"g", e = e}"cllloadfileot½ enoubyteemory?", "I"}
